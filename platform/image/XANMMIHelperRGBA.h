@@ -1,0 +1,66 @@
+#pragma once
+// The raster drawing helper: built on an RGBA picture (format 3) for one drawing operation;
+// every call draws into that picture and ignores what falls outside it. On a picture of any
+// other format nothing is drawn and Pick answers 0.
+//
+// Colour words: red in bits 0-7, green 8-15, blue 16-23, alpha 24-31 (bytes r, g, b, a in
+// memory). Pixels are written, not blended. Coordinates are picture pixels, row 0 at the
+// bottom.
+//
+// Brush shapes (XANMMIBrush), footprints relative to the pointed pixel:
+//   0 Point1  one pixel
+//   1 Point2  a round dot of diameter 3 (a plus: the pixel and its 4 neighbours)
+//   2 Point3  a round dot of diameter 5 (the 5 × 5 square without its 4 corners)
+//   3 Square1 2 × 2 (pixel, right, up, up-right)   4 Square2 3 × 3   5 Square3 5 × 5
+//   6 Line1   3-pixel nib slanted "/" (dx = dy, -1..1)   7 Line2  5-pixel "/" (-2..2)
+//   8 Line3   3-pixel nib slanted "\" (dx = -dy, -1..1)   9 Line4  5-pixel "\" (-2..2)
+//  10 Line5   7-pixel "/" (-3..3)   11 Line6  7-pixel "\" (-3..3)
+//  12         airbrush: 24 pixels sprayed at random within a radius of 6, from a generator
+//             seeded by the stamp position, so the same stamp gives the same pixels
+// Any other value draws like Point1.
+
+enum XANMMIBrush {
+  XANMMIPoint1 = 0, XANMMIPoint2, XANMMIPoint3, XANMMISquare1, XANMMISquare2, XANMMISquare3,
+  XANMMILine1, XANMMILine2, XANMMILine3, XANMMILine4, XANMMILine5, XANMMILine6,
+  XANMMIAirbrush = 12
+};
+
+// The rectangle record taken by Draw. Corners in any order; the rectangle covers the pixels
+// from min to max corner inclusive (coordinates truncated toward zero).
+struct XANMMIRectangle2DP {
+  int leading = 0;
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  unsigned int color = 0;
+  int filled = 0;
+};
+
+class XANPixelImage;
+
+class XANMMIHelperRGBA {
+ public:
+  explicit XANMMIHelperRGBA(XANPixelImage* image);
+  XANMMIHelperRGBA(const XANMMIHelperRGBA&) = delete;
+  XANMMIHelperRGBA& operator=(const XANMMIHelperRGBA&) = delete;
+
+  void Clear(unsigned int color);
+  void Plot(int x, int y, unsigned int color);
+  void Brush(int x, int y, unsigned int color, int brush);
+  // A line from (x0, y0) to (x1, y1) (Bresenham, both end points included) with the brush
+  // stamped at every pixel of it.
+  void Line(int x0, int y0, int x1, int y1, unsigned int color, int brush);
+  // An ellipse of half-width rx and half-height ry about (cx, cy): its outline (one pixel
+  // wide, 4- and 8-symmetric) or, filled, every pixel inside it too. rx = ry = 0 is one pixel;
+  // a negative half-size draws nothing.
+  void Ellipse(int cx, int cy, int rx, int ry, unsigned int color, int filled);
+  void Draw(const XANMMIRectangle2DP& rectangle);
+  // Scanline flood fill: every pixel 4-connected to the seed with exactly the seed's colour
+  // (all four bytes) becomes `color`. Nothing when the seed is outside or already that colour.
+  void Fill(int x, int y, unsigned int color);
+  // Colour word at (x, y); 0 outside the picture.
+  unsigned int Pick(int x, int y) const;
+
+ private:
+  XANPixelImage* image_;
+  unsigned char* pixels_ = nullptr;
+  int width_ = 0, height_ = 0;
+};

@@ -1,0 +1,71 @@
+#pragma once
+// A reference-counted picture: width, height, pixel format and a row-major pixel buffer whose
+// row 0 is the BOTTOM row of the picture (as a viewer shows it). File readers and writers
+// convert from and to each file format's own row order.
+//
+// Formats (bytes a pixel):
+//   1 grey (1)   2 RGB (3; a new blank picture)   3 RGBA (4; the working format, the only
+//   one drawn)   4 grey + alpha (2; refused by colour adjustment)
+// Conversions (Duplicate (format)): grey g → (g, g, g, 255); RGB → alpha 255; to grey the
+// luma (299 R + 587 G + 114 B) / 1000 rounded; alpha dropped when the target has none.
+//
+// Memory: a picture whose pixel buffer would exceed the per-picture budget is not allocated
+// (Create and every operation that makes a picture return null, as for a failed allocation).
+// The budget is XAN_PICTURE_BUDGET (bytes) when set, else 256 MiB; SetMemoryBudget changes it.
+// Freed pixel buffers are kept for reuse by a picture of the same size (a few, bounded).
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/base/XANBaseUnknown.h"
+
+class XANPixelImage : public XANBaseUnknown {
+  XAN_DECLARE_CLASS(XANPixelImage)
+  static constexpr int kGrey = 1, kRGB = 2, kRGBA = 3, kGreyAlpha = 4;
+
+  // A new picture (contents zero), or null when a side is negative, the format unknown, the
+  // buffer over the budget or the allocation fails. A zero side gives an empty picture.
+  static XANPixelImage* Create(int width, int height, int format);
+  // A picture read from a file (BMP, PNG, JPEG), always RGBA (format 3), upright; null (with
+  // one line on stderr saying why) when it cannot be read. readOnly and the last int are not
+  // used.
+  static XANPixelImage* CreateFromFile(const char* path, int readOnly = 1, int = 0);
+
+  int GetFormat() const { return format_; }
+  void GetSize(int& width, int& height) const { width = width_; height = height_; }
+  int GetWidth() const { return width_; }
+  int GetHeight() const { return height_; }
+  int GetbytesPerPixel() const { return BytesPerPixel(format_); }
+  std::size_t GetByteCount() const;
+  static int BytesPerPixel(int format);  // 0 for an unknown format
+
+  const unsigned char* GetPixelsToRead() const;
+  unsigned char* GetPixelsToModify();  // unshares a buffer shared with a sub-image first
+
+  // Copies the caller owns; null on failure.
+  XANPixelImage* Duplicate() const;
+  XANPixelImage* Duplicate(int format) const;
+  // The pixels [x0, x1) × [y0, y1), clipped to the picture; null when nothing is left.
+  XANPixelImage* CreateSubImage(int x0, int y0, int x1, int y1) const;
+  // Resampled to width × height. Mode 2: nearest neighbour, destination pixel (i, j) takes
+  // source pixel (⌊i·W/width⌋, ⌊j·H/height⌋), so a magnification by an integer z shows each
+  // source pixel as a z × z block from the bottom-left corner. Mode 1: area averaging (each
+  // destination pixel the mean of the source area it covers; nearest when magnifying). A zero
+  // size, an empty source or an unknown mode gives null.
+  XANPixelImage* CreateZoomedImage(int width, int height, int mode) const;
+  // Reverses the order of the rows in place.
+  void InvertLineProgression();
+
+  static void SetMemoryBudget(std::size_t bytes);
+  static std::size_t GetMemoryBudget();
+
+ protected:
+  XANPixelImage(int width, int height, int format);
+  ~XANPixelImage() override;
+
+ private:
+  struct Buffer;
+  int width_, height_, format_;
+  Buffer* buffer_ = nullptr;
+  std::size_t offset_ = 0;
+};

@@ -1,0 +1,78 @@
+#pragma once
+// The one door for user input. Tests act through it as a user would, and the front end turns
+// real mouse, keyboard and window events into the same calls.
+//
+// Objects are found by their path of identifiers from the driver's root: "Editor/Frame/
+// ToolBar/EditMode/Line". Each path element is matched among the children of the previous
+// object (first match, in creation order); when no child matches, the element is searched
+// depth first below it, so "Editor/Viewer" also finds "Editor/Frame/Viewer".
+//
+// Every call is one event: the action runs inside an event scope and the delayed
+// destructions requested during it happen before the call returns. A call returns false and
+// does nothing when the object is missing, of the wrong kind, not reachable (hidden or
+// disabled, itself or a father up to its window) or read only.
+//
+// Viewer gestures take drawing-area pixel coordinates: origin at the bottom-left corner of the
+// drawing area, y up, continuous (the centre of pixel (i, j) is (i + 0.5, j + 0.5)). They go
+// to the viewer of that path (an XANViewer, or the path of its drawing area).
+// Kinds are told apart with dynamic_cast on the C++ classes (never IsAKindOf: module classes
+// register XANBaseUnknown as their base meta-class).
+
+#include <string>
+
+#include "platform/base/XANString.h"
+#include "platform/toolkit/XANDialog.h"
+
+class XANCommand;
+class XANDialog;
+class XANViewer;
+
+class XANInputDriver {
+ public:
+  explicit XANInputDriver(XANCommand* root = nullptr);  // null: the application's root
+
+  XANDialog* Find(const char* path) const;
+  template <class T>
+  T* FindAs(const char* path) const {
+    // C++ types, not meta-classes: module classes register XANBaseUnknown as their base
+    // meta-class, so IsAKindOf would not see that they are dialogs.
+    return dynamic_cast<T*>(Find(path));
+  }
+  // The path of an object from the root (tests' messages, the presenter).
+  static std::string PathOf(const XANDialog* object, const XANCommand* root = nullptr);
+
+  // Buttons: a push button is pressed, a radio button selected.
+  bool Click(const char* path);
+  bool SetSliderValue(const char* path, double value, bool release = true);
+  bool SetSpinnerValue(const char* path, double value);
+  bool SelectComboLine(const char* path, int index);
+  bool TypeText(const char* path, const char* text);
+  bool ScrollTo(const char* path, int position, bool release = true);
+  // Dialog windows.
+  bool PressOK(const char* path);
+  bool PressCancel(const char* path);
+  bool PressApply(const char* path);
+  bool CloseWindow(const char* path);
+  // A file dialog: choose this name or path and confirm.
+  bool ChooseFile(const char* path, const char* nameOrPath);
+
+  // Viewer gestures (see above). Click is press + release at one place; DoubleClick is a
+  // click followed by a second click that the viewer reports as a double click (manipulators
+  // get activate, then edit).
+  bool Press(const char* viewerPath, double x, double y);
+  bool Drag(const char* viewerPath, double x, double y);
+  bool Release(const char* viewerPath, double x, double y);
+  bool ClickAt(const char* viewerPath, double x, double y);
+  bool DoubleClickAt(const char* viewerPath, double x, double y);
+  // Keys (XANKeybdEvent codes): key 0x400000 zoom in (+), 0x700000 zoom out (-), 0x800000 up,
+  // 0x900000 left, 0xA00000 down, 0xB00000 right; modifier 0 none, 1 Ctrl, 2 Shift.
+  bool Key(const char* viewerPath, unsigned long key, unsigned long modifier = 0,
+           bool autoRepeat = false);
+
+  // Answers for the next blocking questions (XANApplication::QueueAnswer).
+  void Answer(int answer);
+
+ private:
+  XANViewer* FindViewer(const char* path) const;
+  XANCommand* root_;
+};

@@ -1,0 +1,39 @@
+#pragma once
+// A dialog window: a top-level window with a title, a close box and, by style, OK, Cancel
+// and Apply buttons. It starts hidden.
+//
+// Style bits (the rest are recorded, not interpreted):
+//   0x00000400 OK button           0x00000800 Cancel button       0x00002000 Apply button
+//   0x02000000 OK and Cancel buttons (the usual pair)
+//   0x01000000 non-modal tool window (stays beside its owner)
+//   0x08000000 information message (one OK button)            (XANDlgNotify)
+//   0x00001000 no button row besides those named above
+// Pressing a button raises its notification, sent by the dialog to itself (so it travels up
+// to the owner when the dialog itself does not handle it): OK "DiaOK", Cancel "DiaCANCEL",
+// Apply "DiaAPPLY", the close box "WindClose". Nothing else happens by itself: a dialog closes
+// only when its owner or its own callbacks end it.
+
+#include "platform/toolkit/XANDialog.h"
+
+class XANDlgDialog : public XANDialog {
+  XAN_DECLARE_CLASS(XANDlgDialog)
+  XANDlgDialog(XANDialog* father, const XANString& identifier, unsigned long long style = 0);
+  ~XANDlgDialog() override;
+
+  XANNotification* GetDiaOKNotification() const;
+  XANNotification* GetDiaCANCELNotification() const;
+  XANNotification* GetDiaAPPLYNotification() const;
+  XANNotification* GetWindCloseNotification() const;
+
+  bool HasOKButton() const;
+  bool HasCancelButton() const;
+  bool HasApplyButton() const;
+
+  // User actions (the input driver and the presenter call these inside an event).
+  void PressOK();
+  void PressCancel();
+  void PressApply();
+  void CloseWindow();
+
+  const char* GetPresentationKind() const override { return "Window"; }
+};

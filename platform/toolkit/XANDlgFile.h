@@ -1,0 +1,38 @@
+#pragma once
+// A file dialog window (a XANDlgDialog with OK and Cancel). Style bit 0x800000: a save dialog
+// (the presenter labels OK "Save" and lets the user type a new name); else an open dialog.
+// The selection is the chosen file's full path: the typed or chosen name, joined to the
+// directory when it is not absolute.
+
+#include <vector>
+
+#include "platform/toolkit/XANDlgDialog.h"
+
+class XANDlgFile : public XANDlgDialog {
+  XAN_DECLARE_CLASS(XANDlgFile)
+  static constexpr unsigned long long kSave = 0x800000;
+  XANDlgFile(XANDialog* father, const XANString& identifier, unsigned long long style = 0);
+  ~XANDlgFile() override;
+
+  // count descriptions ("Bitmap file (*.bmp)") and patterns ("*.bmp").
+  void SetFilterStrings(const XANUnicodeString* descriptions, const XANUnicodeString* patterns,
+                        int count);
+  int GetFilterCount() const { return static_cast<int>(descriptions_.size()); }
+  XANUnicodeString GetFilterDescription(int i) const;
+  XANUnicodeString GetFilterPattern(int i) const;
+  void SetDirectory(const XANUnicodeString& directory);
+  const XANUnicodeString& GetDirectory() const { return directory_; }
+  void SetFileName(const XANUnicodeString& name);
+  const XANUnicodeString& GetFileName() const { return fileName_; }
+  void GetSelection(XANUnicodeString& selection) const { selection = selection_; }
+  const XANUnicodeString& GetSelection() const { return selection_; }
+  bool IsSaveDialog() const { return (GetStyle() & kSave) != 0; }
+
+  // The user chooses a file (name or path) and confirms: the selection is set, then OK.
+  void UserChoose(const XANUnicodeString& nameOrPath);
+  const char* GetPresentationKind() const override { return "File"; }
+
+ private:
+  std::vector<XANUnicodeString> descriptions_, patterns_;
+  XANUnicodeString directory_, fileName_, selection_;
+};

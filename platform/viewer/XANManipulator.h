@@ -1,0 +1,55 @@
+#pragma once
+// Manipulators and indicators: the commands that turn pointer gestures in a viewer into
+// notifications. Each sends its notifications to itself, so they travel up its father chain
+// to whoever registered for them.
+//
+// A manipulator on a representation: a click (press and release without drag) on its rep
+// raises "XANActivate", a double click "XANEdit"; the notification carries the pick path
+// (rep and index of the hit primitive) and the model point.
+//
+// A viewer's default background indicator (XANIndicator) gets the gestures that hit no
+// manipulator: a press raises "XANActivate" then "XANBeginManipulate", each drag event
+// "XANManipulate", the release "XANEndManipulate"; each carries the model point (an
+// XAN2DIndication, read with SendCommandSpecificObject).
+
+#include "platform/toolkit/XANCommand.h"
+
+class XAN2DRep;
+class XAN2DIndication;
+class XANRepPath;
+
+class XANManipulator : public XANCommand {
+  XAN_DECLARE_CLASS(XANManipulator)
+  XANManipulator(XANCommand* father, const XANString& identifier, XAN2DRep* rep,
+                 void* mediator = nullptr);
+  ~XANManipulator() override;
+
+  static const char* GetXANActivate();         // "XANActivate"
+  static const char* GetXANEdit();             // "XANEdit"
+  static const char* GetXANBeginManipulate();  // "XANBeginManipulate"
+  static const char* GetXANManipulate();       // "XANManipulate"
+  static const char* GetXANEndManipulate();    // "XANEndManipulate"
+
+  XAN2DRep* GetRep() const { return rep_; }
+  // Raises `eventName` with the model point and pick path (used by the viewers).
+  void Raise(const char* eventName, double x, double y, XANRepPath* path);
+
+  // The notification's indication (class XAN2DIndication), with a new reference.
+  XANBaseUnknown* SendCommandSpecificObject(const char* className, XANNotification* n) override;
+
+ private:
+  friend class XAN2DRep;
+  XAN2DRep* rep_;
+};
+
+class XANIndicator : public XANManipulator {
+  XAN_DECLARE_CLASS(XANIndicator)
+  XANIndicator(XANCommand* father, const XANString& identifier);
+  ~XANIndicator() override;
+  // 1: a press with a modifier adds to a selection (recorded; the editor passes 0).
+  void SetMultiSelectionMode(int mode) { multiSelection_ = mode; }
+  int GetMultiSelectionMode() const { return multiSelection_; }
+
+ private:
+  int multiSelection_ = 1;
+};

@@ -1,0 +1,115 @@
+#pragma once
+// A viewer: a dialog object that holds a drawing area (the black box, which shows the inner
+// XANViz2DViewer's framebuffer), icon frames and scroll bars that derived viewers add, and a
+// default background indicator. It forwards the scene-graph calls to its inner viewer.
+//
+// Viewer style bits: 0x2 icon frame, 0x8 both scroll bars, 0x200 horizontal scroll bar only,
+// 0x400 vertical scroll bar only (recorded; the base builds none of them: derived viewers do).
+//
+// Input: pointer gestures at drawing-area pixels (bottom-left origin, y up) are first offered
+// to the manipulators of the representations under the pointer (topmost first); when none is
+// hit they go to the default background indicator (unless it was switched off). Keys reach
+// InterpretKeybdEvent with the event as data and a "XANKeybdEvent" notification.
+// Base layout (UpdateLayout): icon frames on row 1, the drawing area on row 2, a horizontal
+// scroll bar on row 4 and a vertical one on column 4.
+
+#include <vector>
+
+#include "platform/toolkit/XANDlgFrame.h"
+#include "platform/viewer/XANViz2DViewer.h"
+
+class XANIndicator;
+class XANKeybdEvent;
+class XAN2DRep;
+class XANViewer;
+
+// The drawing area of a viewer.
+class XANDlgBlackBox : public XANDialog {
+  XAN_DECLARE_CLASS(XANDlgBlackBox)
+  XANDlgBlackBox(XANViewer* viewer, const XANString& identifier);
+  ~XANDlgBlackBox() override;
+  XANViewer* GetViewer() const { return viewer_; }
+  const XANPixelImage* GetFramebuffer() const override;
+  const char* GetPresentationKind() const override { return "DrawingArea"; }
+
+ private:
+  XANViewer* viewer_;
+};
+
+class XANViewer : public XANDlgFrame {
+  XAN_DECLARE_CLASS(XANViewer)
+  // Takes ownership of inner (deleted with the viewer); a null inner makes the viewer create
+  // its own of width × height.
+  XANViewer(XANDialog* father, const XANString& identifier, unsigned long long dialogStyle,
+            int width, int height, unsigned long viewerStyle, XANViz2DViewer* inner);
+  ~XANViewer() override;
+
+  XANViz2DViewer* GetMainViewer() const { return inner_; }
+  XANDlgBlackBox* GetBlackBox() const { return blackBox_; }
+  unsigned long GetViewerStyle() const { return viewerStyle_; }
+  int GetWidth() const;
+  int GetHeight() const;
+
+  void AddIconFrame(XANDlgFrame* frame);
+  int GetIconFrameCount() const { return static_cast<int>(iconFrames_.size()); }
+  XANDlgFrame* GetIconFrame(int index) const;
+
+  XANIndicator* GetDefaultBackgroundIndicator() const { return indicator_; }
+  // 0: gestures that hit no manipulator go nowhere ("no background indicator").
+  void SetBackgroundIndicatorActive(int active) { indicatorActive_ = active; }
+
+  // Scene graph (forwarded to the inner viewer; nothing without one).
+  void AddRep(XAN2DRep* rep);
+  void AddRepFurtive(XAN2DRep* rep);
+  void RemoveRep(XAN2DRep* rep);
+  void Draw();  // renders and tells the presenter the drawing area changed
+  void ReframeOn(double xmin, double xmax, double ymin, double ymax);
+  void SetBackgroundColor(float r, float g, float b, float a = 1.0f);
+  void SetGraduatedBackground(int on);
+  void SetColorMap(int index, float r, float g, float b, float a = 1.0f);
+  void SetColorMap(int index, int r, int g, int b);
+  // 1: the drawing area takes the keyboard focus when pressed (and on the space bar).
+  void EnableSpaceFocus(int on) { spaceFocus_ = on; }
+  int GetSpaceFocus() const { return spaceFocus_; }
+
+  // View operations that derived viewers redefine. The base Reframe fits the bounding
+  // elements of the representations; ZoomIn / ZoomOut halve / double the framed window.
+  virtual void Reframe();
+  virtual void ZoomIn();
+  virtual void ZoomOut();
+  virtual void InterpretKeybdEvent(const char* eventName, XANKeybdEvent* data,
+                                   XANNotification* notification, XANClientData clientData,
+                                   int flags);
+  virtual void UpdateLayout();
+
+  // User input (the input driver and the presenter call these inside an event).
+  void UserPress(double px, double py);
+  void UserDrag(double px, double py);
+  void UserRelease(double px, double py);
+  void UserDoubleClick(double px, double py);
+  void UserKey(const XANKeybdEvent& event);
+
+  const char* GetPresentationKind() const override { return "Viewer"; }
+
+ private:
+  XANViz2DViewer* inner_ = nullptr;
+  XANDlgBlackBox* blackBox_ = nullptr;
+  XANIndicator* indicator_ = nullptr;
+  std::vector<XANDlgFrame*> iconFrames_;
+  unsigned long viewerStyle_;
+  int indicatorActive_ = 1;
+  int spaceFocus_ = 0;
+  // The current gesture: who got the press.
+  XAN2DRep* pressRep_ = nullptr;
+  int pressIndex_ = -1;
+  bool pressOnIndicator_ = false;
+  bool dragged_ = false;
+};
+
+// A viewer that makes its own inner viewer.
+class XAN2DViewer : public XANViewer {
+  XAN_DECLARE_CLASS(XAN2DViewer)
+  XAN2DViewer(XANDialog* father, const XANString& identifier, unsigned long long dialogStyle,
+              int width, int height, unsigned long viewerStyle = 0, int = 0);
+  ~XAN2DViewer() override;
+};
