@@ -1,0 +1,31 @@
+# The editor module, libXANRasterPad.so. It is linked against the platform library (never a
+# copy of it) and shows the host only what is marked XAN_MODULE_EXPORT
+# (editor/XANRasterPadExport.h); everything else is hidden.
+
+xan_collect_sources(XAN_MODULE_SOURCES editor editframe panels viewing dialogs)
+if(NOT XAN_MODULE_SOURCES)
+  message(STATUS "The module folders have no sources yet: XANRasterPad is not built")
+  return()
+endif()
+if(NOT TARGET xanplatform)
+  message(STATUS "xanplatform is not built yet: XANRasterPad is not built")
+  return()
+endif()
+
+# The module's objects are compiled once: into the shared library the host loads, and into the
+# module test binary, which calls internal classes directly (they are hidden in the library).
+add_library(xanmodule_objects OBJECT ${XAN_MODULE_SOURCES})
+xan_project_target(xanmodule_objects)
+set_target_properties(xanmodule_objects PROPERTIES
+  POSITION_INDEPENDENT_CODE ON
+  C_VISIBILITY_PRESET hidden
+  CXX_VISIBILITY_PRESET hidden
+  VISIBILITY_INLINES_HIDDEN ON)
+target_compile_definitions(xanmodule_objects PRIVATE XAN_BUILDING_MODULE)
+target_link_libraries(xanmodule_objects PUBLIC xanplatform)
+
+add_library(XANRasterPad SHARED $<TARGET_OBJECTS:xanmodule_objects>)
+xan_project_target(XANRasterPad)
+xan_shared_library_checks(XANRasterPad)
+set_target_properties(XANRasterPad PROPERTIES OUTPUT_NAME XANRasterPad)
+target_link_libraries(XANRasterPad PUBLIC xanplatform)

@@ -1,0 +1,36 @@
+# Settings shared by every target the project compiles itself. Libraries found on the system
+# (GoogleTest, libpng, ...) never get these.
+
+option(XAN_WARNINGS_AS_ERRORS "Treat compiler warnings in our own code as errors" ON)
+
+# Marks a target as ours: full warnings, fatal by default.
+function(xan_project_target target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(XAN_WARNINGS_AS_ERRORS)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# A shared library must resolve every symbol when it is linked, not when the host loads it.
+# Clang leaves its sanitizer runtime undefined in shared libraries (the program brings it), so
+# the check is left out of clang's sanitized builds.
+function(xan_shared_library_checks target)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang"
+     AND "${CMAKE_CXX_FLAGS} ${CMAKE_SHARED_LINKER_FLAGS}" MATCHES "-fsanitize")
+    return()
+  endif()
+  target_link_options(${target} PRIVATE "LINKER:--no-undefined")
+endfunction()
+
+# Collects the *.cpp files below each of the given folders (relative to the repository root)
+# into out_var. Folders that do not exist yet or are still empty contribute nothing; the glob
+# is checked on every build, so files added later are picked up.
+function(xan_collect_sources out_var)
+  set(sources)
+  foreach(folder IN LISTS ARGN)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${folder}/*.cpp")
+    list(APPEND sources ${found})
+  endforeach()
+  list(SORT sources)
+  set(${out_var} ${sources} PARENT_SCOPE)
+endfunction()
