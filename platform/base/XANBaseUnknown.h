@@ -30,7 +30,9 @@ class XANBaseUnknown {
   }
   static void* operator new(std::size_t size) {
     void* p = XANAllocateObject(size, "XANBaseUnknown");
-    if (!p) throw std::bad_alloc();
+    if (!p) {
+      throw std::bad_alloc();
+    }
     return p;
   }
   static void* operator new(std::size_t, void* where) noexcept { return where; }

@@ -9,9 +9,10 @@
 class XANFaultInjector {
  public:
   // The next allocation of exactly this class (or of the pixel buffer point "XANPixelBuffer")
-  // fails; later ones succeed again.
+  // fails; later ones succeed again. Arming a class twice fails its next two allocations.
   static void FailNextAllocationOf(const char* what);
-  // The n-th instrumented allocation from now (1 = the next one), of any class, fails.
+  // The n-th instrumented allocation from now (1 = the next one), of any class, fails; n < 1
+  // disarms it. Arming it again replaces the earlier count.
   static void FailNthAllocation(long n);
   // Every allocation of this class fails until Reset.
   static void FailAllAllocationsOf(const char* what);

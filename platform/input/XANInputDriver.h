@@ -5,12 +5,16 @@
 // Objects are found by their path of identifiers from the driver's root: "Editor/Frame/
 // ToolBar/EditMode/Line". Each path element is matched among the children of the previous
 // object (first match, in creation order); when no child matches, the element is searched
-// depth first below it, so "Editor/Viewer" also finds "Editor/Frame/Viewer".
+// depth first below it, so "Editor/Viewer" also finds "Editor/Frame/Viewer". Empty elements
+// are skipped ("/Editor//Frame/" is "Editor/Frame"); the first element may name the root
+// itself.
 //
 // Every call is one event: the action runs inside an event scope and the delayed
 // destructions requested during it happen before the call returns. A call returns false and
 // does nothing when the object is missing, of the wrong kind, not reachable (hidden or
-// disabled, itself or a father up to its window) or read only.
+// disabled, itself or a father up to its window) or read only, and for a combo line out of
+// range or an empty file name. Dialog buttons are pressed whatever the style word shows (the
+// style only tells the presenter which buttons to draw).
 //
 // Viewer gestures take drawing-area pixel coordinates: origin at the bottom-left corner of the
 // drawing area, y up, continuous (the centre of pixel (i, j) is (i + 0.5, j + 0.5)). They go
@@ -58,14 +62,15 @@ class XANInputDriver {
 
   // Viewer gestures (see above). Click is press + release at one place; DoubleClick is a
   // click followed by a second click that the viewer reports as a double click (manipulators
-  // get activate, then edit).
+  // get activate, then edit): UserPress, UserRelease, UserDoubleClick, all in one event.
   bool Press(const char* viewerPath, double x, double y);
   bool Drag(const char* viewerPath, double x, double y);
   bool Release(const char* viewerPath, double x, double y);
   bool ClickAt(const char* viewerPath, double x, double y);
   bool DoubleClickAt(const char* viewerPath, double x, double y);
   // Keys (XANKeybdEvent codes): key 0x400000 zoom in (+), 0x700000 zoom out (-), 0x800000 up,
-  // 0x900000 left, 0xA00000 down, 0xB00000 right; modifier 0 none, 1 Ctrl, 2 Shift.
+  // 0x900000 left, 0xA00000 down, 0xB00000 right; modifier 0 none, 1 Ctrl, 2 Shift. One key
+  // press (type 1), fourth word 3 for a first press, 2 for an auto-repeat.
   bool Key(const char* viewerPath, unsigned long key, unsigned long modifier = 0,
            bool autoRepeat = false);
 

@@ -53,19 +53,37 @@ class XANApplication {
   XANDialog* GetRoot();
 
   // Event scopes. Every piece of user input is one event; when the outermost scope ends, the
-  // commands that asked RequestDelayedDestruction during it are destroyed, in request order.
+  // commands that asked RequestDelayedDestruction during it are destroyed, in request order,
+  // and then the objects created during it are announced (XANChange::Created).
+  // That end-of-event step never runs while a notification is being delivered (a callback
+  // that runs a nested event outside any outer one): it then waits for the next end of an
+  // event or FlushDelayedDestructions.
   void BeginEvent();
   void EndEvent();
   bool InEvent() const { return eventDepth_ > 0; }
   // Runs f as one event.
   void RunEvent(const std::function<void()>& f);
-  // Destroys what is pending now (used by hosts between events and at shutdown).
+  // Runs the end-of-event step now when no event and no delivery is running (hosts between
+  // events and at shutdown); nothing otherwise.
   void FlushDelayedDestructions();
   void ScheduleDestruction(XANCommand* command);  // used by RequestDelayedDestruction
+  int PendingDestructionCount() const { return static_cast<int>(pending_.size()); }
 
-  // Blocking questions. The presenter installs an answerer (a modal message box); headless,
-  // answers queued by tests are returned in order and an empty queue answers 2 (negative).
-  // Every question is logged. Answers: 3 affirmative (Yes / OK), 2 negative (No / Cancel).
+  // Toolkit internals: deliveries in progress, objects to announce, dying commands.
+  void BeginDelivery() { ++deliveryDepth_; }
+  void EndDelivery() {
+    if (deliveryDepth_ > 0) {
+      --deliveryDepth_;
+    }
+  }
+  bool InDelivery() const { return deliveryDepth_ > 0; }
+  void ScheduleCreated(XANDialog* object);
+  void Forget(XANCommand* command);  // a dying command leaves the pending lists
+
+  // Blocking questions. Answers queued by tests come first, in order; with none queued the
+  // installed answerer decides (the presenter's modal message box); with neither the answer
+  // is 2 (negative). Every question is logged with its answer. Answers: 3 affirmative
+  // (Yes / OK), 2 negative (No / Cancel).
   using Answerer = std::function<int(const XANQuestion&)>;
   void SetAnswerer(Answerer answerer);
   void QueueAnswer(int answer);
@@ -73,20 +91,26 @@ class XANApplication {
   const std::vector<XANQuestion>& GetQuestions() const { return questions_; }
   void ClearQuestions() { questions_.clear(); }
   int PendingAnswerCount() const { return static_cast<int>(answers_.size()); }
+  void ClearAnswers() { answers_.clear(); }
 
   // Presenter observers.
   void AddObserver(XANChangeObserver* observer);
   void RemoveObserver(XANChangeObserver* observer);
   void NotifyChanged(XANDialog* object, XANChange what);
 
-  // Resource folder: XAN_RESOURCE_DIR when set, else this setting, else the built-in folder.
+  // Resource folder: XAN_RESOURCE_DIR when set (and not empty), else this setting, else the
+  // folder the library was built with (XAN_DEFAULT_RESOURCE_DIR).
   void SetResourceDirectory(const std::string& directory);
   std::string GetResourceDirectory() const;
 
  private:
   XANApplication() = default;
+  void EndOfEvent();
   int eventDepth_ = 0;
+  int deliveryDepth_ = 0;
+  bool flushing_ = false;
   std::vector<XANCommand*> pending_;
+  std::vector<XANDialog*> created_;
   Answerer answerer_;
   std::vector<int> answers_;
   std::vector<XANQuestion> questions_;

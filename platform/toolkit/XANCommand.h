@@ -12,7 +12,11 @@
 // registration order and delivery stops there; otherwise the notification moves on to the
 // father, up to the root, where it is dropped. A callback registered with a null sender
 // matches every sender. Callbacks removed during a delivery are not called any more; a
-// callback whose receiver was destroyed during the delivery is never called.
+// callback whose receiver was destroyed during the delivery is never called, and a delivery
+// whose sender was destroyed stops. Callbacks added during a delivery take part from the next
+// one. A null kind or a sender that is not alive registers nothing (AddCallback returns 0).
+// When a command is destroyed, its own callbacks go, and so do the callbacks other commands
+// registered with it as sender (a later command at the same address never matches them).
 
 #include <cstdint>
 #include <functional>
@@ -91,8 +95,9 @@ class XANCommand : public XANBaseUnknown {
   // Delivers n to target with this command as sender (see the delivery rule above).
   void SendNotification(XANCommand* target, XANNotification* n);
 
-  // Destroys this command (and its children) after the current event; at once when no event
-  // is running and the application is not inside a delivery. Asking twice is harmless.
+  // Destroys this command (and its children) at the end of the current event. Outside any
+  // event it is destroyed at the next end of an event or FlushDelayedDestructions, never at
+  // once: the caller may be one of its callbacks. Asking twice is harmless.
   void RequestDelayedDestruction();
   bool IsDestructionRequested() const { return destructionRequested_; }
 
@@ -104,6 +109,14 @@ class XANCommand : public XANBaseUnknown {
   // True while this command is alive (safe to call with any pointer value ever returned by
   // the tree, including destroyed ones: looked up in the registry of live commands).
   static bool IsAlive(const XANCommand* command);
+  // Deletes a live command now (its children first); nothing for a dead or null one. Hosts
+  // and tests use it between events; inside an event use RequestDelayedDestruction.
+  static void Destroy(XANCommand* command);
+
+ protected:
+  // Destroys the children, last first (derived destructors that must speak after their
+  // children went call it first; the base destructor calls it anyway).
+  void DestroyChildren();
 
  private:
   friend class XANApplication;

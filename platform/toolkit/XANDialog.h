@@ -2,16 +2,18 @@
 // Dialog objects: commands with a presentation state. Every state change raises a change
 // signal (XANApplication::NotifyChanged) for a presenter.
 //
-// Values:
+// Values (any other value is ignored):
 //   visibility  2 shown, 4 hidden. Controls and frames start shown; windows (XANDlgDialog and
 //               its kinds) start hidden until their owner shows them.
 //   sensitivity 8 enabled, 16 disabled; objects start enabled.
 // An object is reachable by the user (XANInputDriver, the presenter) only when it and every
-// father up to and including its window are shown and enabled.
+// father up to and including its window are shown and enabled (a window inside another
+// window depends only on itself; an object outside any window on all its fathers).
 //
 // Texts: GetTitle is the title set in code, else the value of "<Identifier>.Title" found in
 // the resources of the object's own class and then of each father, nearest first, each along
-// its GetResourceFilename chain (see XANResources.h), else the identifier.
+// its GetResourceFilename chain (see XANResources.h), else the identifier. A file name that
+// repeats the one just before it in a chain is read once.
 //
 // Layout: a frame or window records grid attachments of its children. Horizontal attachment
 // lines are rows, vertical lines are columns; line numbers are sparse (the presenter keeps
@@ -21,7 +23,12 @@
 //   4 the child extends to this line (its far edge): with a kind-1 attachment on line a and a
 //     kind-4 one on line b the child spans lines a … b
 //   5 the child sits on this line and stretches with the window
-// A null child in an attachment call is skipped.
+// A null child in an attachment call is skipped; an attachment given twice is recorded once;
+// a destroyed child's attachments are removed from its father.
+//
+// Change signals: every setter that changes state raises one (XANChange); a setter that
+// leaves the state as it was raises none. Created is raised at the end of the event in which
+// the object was made; Destroyed from its destructor, after its children's.
 
 #include <string>
 #include <vector>

@@ -25,9 +25,10 @@ class XANDlgDialog : public XANDialog {
   XANNotification* GetDiaAPPLYNotification() const;
   XANNotification* GetWindCloseNotification() const;
 
-  bool HasOKButton() const;
-  bool HasCancelButton() const;
-  bool HasApplyButton() const;
+  // Buttons by style (see above); kinds with fixed buttons answer for themselves.
+  virtual bool HasOKButton() const;
+  virtual bool HasCancelButton() const;
+  virtual bool HasApplyButton() const;
 
   // User actions (the input driver and the presenter call these inside an event).
   void PressOK();

@@ -27,6 +27,8 @@ class XANDlgFile : public XANDlgDialog {
   void GetSelection(XANUnicodeString& selection) const { selection = selection_; }
   const XANUnicodeString& GetSelection() const { return selection_; }
   bool IsSaveDialog() const { return (GetStyle() & kSave) != 0; }
+  bool HasOKButton() const override { return true; }
+  bool HasCancelButton() const override { return true; }
 
   // The user chooses a file (name or path) and confirms: the selection is set, then OK.
   void UserChoose(const XANUnicodeString& nameOrPath);

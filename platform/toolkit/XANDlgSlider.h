@@ -2,7 +2,8 @@
 // A slider over [minimum, maximum] in `steps` equal steps, showing `decimals` decimals.
 // The user's drag raises "SliderDrag" for every position reached, the release "SliderModify".
 // SetCurrentValue is the program's change (no notification; the value is clamped to the range
-// and snapped to the nearest step; the second argument is not used).
+// and snapped to the nearest step; the second argument is not used). A range of zero or
+// fewer steps is continuous (no snapping).
 
 #include "platform/toolkit/XANDialog.h"
 

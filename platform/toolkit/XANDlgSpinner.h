@@ -13,9 +13,11 @@ class XANDlgSpinner : public XANDialog {
   XANNotification* GetSpinnerModifyNotification() const;
   void SetRange(double minimum, double maximum, int steps, int = 1);
   void GetRange(double& minimum, double& maximum, int& steps) const;
-  // Only a format with one floating conversion (%f, %e, %g with optional flags, width and
-  // precision) is accepted; any other format string is refused and "%g" kept, so a caller's
-  // text is never used as a format with other conversions.
+  // Only a format with exactly one floating conversion (%f, %F, %e, %E, %g, %G, %a, %A with
+  // optional flags and a width and precision of at most two digits each; no '*', no length
+  // modifier; "%%" and plain text around it are fine) is accepted. Any other format is
+  // refused and the format in force kept (initially "%g"), so a caller's text is never used
+  // as a format with other conversions.
   void SetFormat(const char* format);
   const std::string& GetFormat() const { return format_; }
   void SetCurrentValue(double value, int = 1);

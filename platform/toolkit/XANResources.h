@@ -6,8 +6,11 @@
 //   catalogs/<Catalog>.txt    message catalogs
 // Format, one entry a line:   Key = "text"
 //   blank lines and lines starting with '#' are ignored; inside the quotes \n is a new line,
-//   \" a quote, \\ a backslash, \t a tab. A key is any run of characters other than blanks and
-//   '='. A later entry of the same key wins. Files are UTF-8.
+//   \" a quote, \\ a backslash, \t a tab. A key is everything before the '=' but the blanks
+//   around it (blanks inside stay: "Color adjust.Title" is a key). Any other backslash is
+//   kept as written; text after the closing quote is ignored; a line without '=' or without
+//   both quotes is reported on stderr and ignored. A later entry of the same key wins. Files
+//   are UTF-8 (a byte order mark is skipped; CR LF line ends are fine).
 // Keys of dialog objects: "<Identifier>.Title" (the object's text), "<Identifier>.Help"
 // (tooltip), "<Identifier>.Icon" (icon name when none is set in code). Other keys are read
 // with GetResourceValueFromKey.

@@ -1,0 +1,38 @@
+#include "platform/toolkit/XANDlgDialog.h"
+
+XAN_IMPLEMENT_CLASS(XANDlgDialog, XANDialog, "FolioBench")
+
+namespace {
+constexpr unsigned long long kOK = 0x400, kCancel = 0x800, kApply = 0x2000;
+constexpr unsigned long long kOKCancel = 0x02000000, kInformation = 0x08000000;
+}  // namespace
+
+XANDlgDialog::XANDlgDialog(XANDialog* father, const XANString& identifier, unsigned long long style)
+    : XANDialog(father, identifier, style) {
+  isWindow_ = true;
+  visibility_ = 4;
+}
+
+XANDlgDialog::~XANDlgDialog() = default;
+
+XANNotification* XANDlgDialog::GetDiaOKNotification() const { return XANNotification::Of("DiaOK"); }
+XANNotification* XANDlgDialog::GetDiaCANCELNotification() const {
+  return XANNotification::Of("DiaCANCEL");
+}
+XANNotification* XANDlgDialog::GetDiaAPPLYNotification() const {
+  return XANNotification::Of("DiaAPPLY");
+}
+XANNotification* XANDlgDialog::GetWindCloseNotification() const {
+  return XANNotification::Of("WindClose");
+}
+
+bool XANDlgDialog::HasOKButton() const {
+  return (GetStyle() & (kOK | kOKCancel | kInformation)) != 0;
+}
+bool XANDlgDialog::HasCancelButton() const { return (GetStyle() & (kCancel | kOKCancel)) != 0; }
+bool XANDlgDialog::HasApplyButton() const { return (GetStyle() & kApply) != 0; }
+
+void XANDlgDialog::PressOK() { SendNotification(this, GetDiaOKNotification()); }
+void XANDlgDialog::PressCancel() { SendNotification(this, GetDiaCANCELNotification()); }
+void XANDlgDialog::PressApply() { SendNotification(this, GetDiaAPPLYNotification()); }
+void XANDlgDialog::CloseWindow() { SendNotification(this, GetWindCloseNotification()); }
