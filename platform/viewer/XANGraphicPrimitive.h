@@ -1,7 +1,8 @@
 #pragma once
 // Graphic primitives of the 2D scene graph, drawn by a XANRender in model coordinates with
 // the attributes of the representation that holds them. Allocate with new (std::nothrow),
-// destroy with the static Destroy (which releases the creation reference).
+// destroy with the static Destroy (which releases the creation reference; null is ignored).
+// Negative point counts and null point arrays give primitives without points.
 
 #include <vector>
 
@@ -19,8 +20,10 @@ class XANGraphicPrimitive : public XANBaseUnknown {
   static void Destroy(XANGraphicPrimitive* primitive);
 };
 
-// A rectangle (x0, y0)–(x1, y1), filled when fill is 1 (else its outline, one pixel wide,
-// on the pixels whose centres the edges cross).
+// A rectangle (x0, y0)–(x1, y1), corners in any order, filled when fill is 1, else its
+// outline: the one-pixel boundary of the area a fill would cover (see XANRender.h).
+// Hit: a filled rectangle is hit inside (edges included; the tolerance is not used, what is
+// seen is what is hit); an outline within the tolerance of an edge.
 class XAN2DRectangleGP : public XANGraphicPrimitive {
   XAN_DECLARE_CLASS(XAN2DRectangleGP)
   XAN2DRectangleGP(float x0, float y0, float x1, float y1, int fill);
@@ -36,7 +39,8 @@ class XAN2DRectangleGP : public XANGraphicPrimitive {
 };
 
 // Separate segments: `count` points (2 floats each) taken in pairs. `pairs` 1 means pairs
-// (count/2 segments); 0 means a connected chain. The last int is not used.
+// (count/2 segments, an odd last point is ignored); 0 means a connected chain. The last int
+// is not used. Hit: within the tolerance of a segment.
 class XAN2DLineGP : public XANGraphicPrimitive {
   XAN_DECLARE_CLASS(XAN2DLineGP)
   XAN2DLineGP(const float* points, int count, int pairs = 1, int = 0);
@@ -52,7 +56,7 @@ class XAN2DLineGP : public XANGraphicPrimitive {
 };
 
 // A connected polyline of `count` points (2 floats each); closed when `closed` is 2, open
-// otherwise (1 and 0 are open).
+// otherwise (1 and 0 are open). Hit: within the tolerance of a segment.
 class XAN2DPolylineGP : public XANGraphicPrimitive {
   XAN_DECLARE_CLASS(XAN2DPolylineGP)
   XAN2DPolylineGP(const float* points, int count, int closed = 1);
@@ -71,7 +75,8 @@ class XANViewpoint;
 class XANViewport;
 
 // An immediate-mode primitive: Draw calls ImmediateDraw (renderer, viewpoint, viewport) with
-// the renderer's current viewpoint and viewport.
+// the renderer's current viewpoint and viewport. The base ImmediateDraw draws nothing and the
+// base Hit never hits.
 class XANDynamicGP : public XANGraphicPrimitive {
   XAN_DECLARE_CLASS(XANDynamicGP)
   XANDynamicGP();

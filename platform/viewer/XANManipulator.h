@@ -5,7 +5,9 @@
 //
 // A manipulator on a representation: a click (press and release without drag) on its rep
 // raises "XANActivate", a double click "XANEdit"; the notification carries the pick path
-// (rep and index of the hit primitive) and the model point.
+// (rep and index of the hit primitive) and the model point. One manipulator a rep: a newer
+// manipulator on the same rep takes it over (the older one's GetRep becomes null). The links
+// are cleared both ways when either side is destroyed.
 //
 // A viewer's default background indicator (XANIndicator) gets the gestures that hit no
 // manipulator: a press raises "XANActivate" then "XANBeginManipulate", each drag event
@@ -34,7 +36,8 @@ class XANManipulator : public XANCommand {
   // Raises `eventName` with the model point and pick path (used by the viewers).
   void Raise(const char* eventName, double x, double y, XANRepPath* path);
 
-  // The notification's indication (class XAN2DIndication), with a new reference.
+  // The notification's indication (class XAN2DIndication), pick path (XANRepPath) or key
+  // event (XANKeybdEvent), with a new reference; null when it has none.
   XANBaseUnknown* SendCommandSpecificObject(const char* className, XANNotification* n) override;
 
  private:

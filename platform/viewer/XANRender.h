@@ -2,7 +2,19 @@
 // The renderer: draws primitives into a viewer's framebuffer (an RGBA XANPixelImage, row 0 at
 // the bottom, origin bottom-left, y up), mapping model coordinates through the viewpoint and
 // clipping everything to the framebuffer. Colours come from the viewer's 256-entry colour map
-// by the attribute set's colour index; opacity blends over what is there.
+// by the attribute set's colour index; the entry's alpha times the attribute opacity blends
+// the colour over what is there ("source over", straight alpha).
+//
+// Pixel rules (pixel (i, j) covers [i, i + 1) × [j, j + 1) after mapping):
+//   filled rectangle  the pixels whose centres lie inside the mapped rectangle (left and
+//                     bottom edges inclusive, right and top exclusive), so a rectangle with
+//                     integer corners (4, 4)–(20, 20) at one unit a pixel fills 4..19 × 4..19
+//   outline           the boundary pixels of that same fill area, one pixel wide
+//   segment           Bresenham between the pixels containing the mapped end points, both
+//                     end pixels lit
+//   polyline          its segments, each joint pixel lit once
+//   pixel picture     see DrawPixelImage
+// Coordinates that are not finite draw nothing.
 
 #include "platform/viewer/XAN2DIndication.h"
 #include "platform/viewer/XANGraphicAttributeSet.h"
@@ -53,6 +65,8 @@ class XANRender {
   // Model-space drawing with the current attributes.
   void DrawRectangle(float x0, float y0, float x1, float y1, int filled);
   void DrawSegment(float x0, float y0, float x1, float y1);
+  // `count` points (2 floats each) joined in order; closed adds the segment back to the first.
+  void DrawPolyline(const float* points, int count, bool closed);
   // Draws a pixel picture with its pixel (0, 0) at the model anchor, one picture pixel per
   // framebuffer pixel (not scaled by the viewpoint: the caller resamples), its row 0 at the
   // bottom, alpha blended over the framebuffer ("source over"). Only RGBA (format 3)
@@ -63,7 +77,22 @@ class XANRender {
   int GetPixelImageCalls() const { return pixelImageCalls_; }
 
  private:
+  struct Ink {
+    int r, g, b, a;  // bytes; a 0 draws nothing
+  };
+  Ink CurrentInk() const;
+  void Plot(long long i, long long j, const Ink& ink);
+  // Pixels of the segment between two mapped points. A pixel equal to skipStart (at the
+  // start) or skipEnd (at the end) is left out: polyline joints are lit once. The last pixel
+  // of the walk goes to endOut. Null pointers skip nothing / record nothing.
+  void Stroke(double px0, double py0, double px1, double py1, const Ink& ink,
+              const long long* skipStart, const long long* skipEnd, long long* endOut);
+  void StrokeClipped(double px0, double py0, double px1, double py1, const Ink& ink,
+                     const long long* skipStart, const long long* skipEnd);
+
   XANPixelImage* target_;
+  unsigned char* pixels_ = nullptr;  // null when the target is missing, empty or not RGBA
+  int width_ = 0, height_ = 0;
   XANViewpoint viewpoint_;
   XANViewport viewport_;
   const float (*colorMap_)[4];

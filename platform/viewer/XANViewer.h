@@ -10,6 +10,25 @@
 // to the manipulators of the representations under the pointer (topmost first); when none is
 // hit they go to the default background indicator (unless it was switched off). Keys reach
 // InterpretKeybdEvent with the event as data and a "XANKeybdEvent" notification.
+//
+// Gestures (a double click arrives as press, release, double click, and from a window system
+// one more release):
+//   UserPress        picks. A hit manipulator takes the gesture and nothing is raised yet.
+//                    Otherwise the background indicator (when active) raises "XANActivate"
+//                    and then "XANBeginManipulate" with the model point of the pixel.
+//   UserDrag         indicator gesture: "XANManipulate" with the model point; manipulator
+//                    gesture: the click is cancelled (the presenter filters jitter below its
+//                    drag distance before calling this).
+//   UserRelease      indicator gesture: "XANEndManipulate"; manipulator gesture without a
+//                    drag: "XANActivate" with the pick path of the press.
+//   UserDoubleClick  a hit manipulator raises "XANEdit" with the pick path. Elsewhere nothing
+//                    (the first click of the pair already reached the background indicator).
+//                    Either way no gesture is running afterwards: a release that follows is
+//                    ignored.
+// A drag or release with no gesture running is ignored; a press starts a new gesture. The
+// callbacks may destroy the viewer, its reps and manipulators: the viewer touches nothing
+// destroyed afterwards.
+//
 // Base layout (UpdateLayout): icon frames on row 1, the drawing area on row 2, a horizontal
 // scroll bar on row 4 and a vertical one on column 4.
 
@@ -20,6 +39,7 @@
 
 class XANIndicator;
 class XANKeybdEvent;
+class XANManipulator;
 class XAN2DRep;
 class XANViewer;
 
@@ -31,9 +51,12 @@ class XANDlgBlackBox : public XANDialog {
   XANViewer* GetViewer() const { return viewer_; }
   const XANPixelImage* GetFramebuffer() const override;
   const char* GetPresentationKind() const override { return "DrawingArea"; }
+  // Tells the presenter the pixels changed (XANChange::Framebuffer).
+  void FramebufferChanged();
 
  private:
-  XANViewer* viewer_;
+  friend class XANViewer;
+  XANViewer* viewer_;  // null once the viewer is going
 };
 
 class XANViewer : public XANDlgFrame {
@@ -52,7 +75,7 @@ class XANViewer : public XANDlgFrame {
 
   void AddIconFrame(XANDlgFrame* frame);
   int GetIconFrameCount() const { return static_cast<int>(iconFrames_.size()); }
-  XANDlgFrame* GetIconFrame(int index) const;
+  XANDlgFrame* GetIconFrame(int index) const;  // null when out of range or destroyed
 
   XANIndicator* GetDefaultBackgroundIndicator() const { return indicator_; }
   // 0: gestures that hit no manipulator go nowhere ("no background indicator").
@@ -99,8 +122,10 @@ class XANViewer : public XANDlgFrame {
   unsigned long viewerStyle_;
   int indicatorActive_ = 1;
   int spaceFocus_ = 0;
+  void Press(double px, double py, bool doubleClick);
   // The current gesture: who got the press.
-  XAN2DRep* pressRep_ = nullptr;
+  bool pressed_ = false;
+  XANManipulator* pressManipulator_ = nullptr;
   int pressIndex_ = -1;
   bool pressOnIndicator_ = false;
   bool dragged_ = false;

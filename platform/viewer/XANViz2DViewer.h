@@ -10,6 +10,13 @@
 // Mapping: with local transformation on (the default) ReframeOn (xmin, xmax, ymin, ymax) maps
 // that window onto the framebuffer (each axis scaled on its own); with it off one model unit
 // is one pixel with the origin at the bottom-left pixel corner, whatever ReframeOn says.
+// Before the first ReframeOn the window is (0, width, 0, height): one unit one pixel. A
+// window with an empty, reversed or non-finite side is ignored (the mapping stays).
+//
+// Every representation is drawn with fresh default attributes (colour 255, opaque), so a
+// representation that does not set attributes draws opaque.
+//
+// Picking tolerance: 1.5 pixels, in model units.
 //
 // Default colour map: entries 0-15 the sixteen basic colours of XANGetBasicColors, 253 a
 // highlight orange (1.0, 0.3, 0.0), 254 grey 0.75, 255 white; every other entry black; all
@@ -34,14 +41,18 @@ class XANViz2DViewer : public XANBaseUnknown {
   // Null when the framebuffer could not be allocated (then Draw does nothing).
   const XANPixelImage* GetFramebuffer() const { return framebuffer_; }
 
-  void AddRep(XAN2DRep* rep);         // ignored when null or already added
+  void AddRep(XAN2DRep* rep);         // ignored when null or already added (either list)
   void AddRepFurtive(XAN2DRep* rep);  // drawn after the others
   void RemoveRep(XAN2DRep* rep);      // from either list; nothing when absent
   int GetRepCount() const;            // both lists
+  XAN2DRep* GetRep(int index) const;  // the plain ones in order, then the furtive ones
+  bool HasRep(const XAN2DRep* rep) const;
   void Draw();
   int GetDrawCount() const { return drawCount_; }
 
   void ReframeOn(double xmin, double xmax, double ymin, double ymax);
+  // The window last framed (xmin, xmax, ymin, ymax).
+  void GetFrame(double& xmin, double& xmax, double& ymin, double& ymax) const;
   void SetLocalTransformation(int on);
   int GetLocalTransformation() const { return localTransformation_; }
   XANViewpoint GetViewpoint() const;
@@ -73,6 +84,5 @@ class XANViz2DViewer : public XANBaseUnknown {
   int graduated_ = 0;
   int localTransformation_ = 1;
   double frame_[4] = {0, 1, 0, 1};
-  bool framed_ = false;
   int drawCount_ = 0;
 };

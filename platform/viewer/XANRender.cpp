@@ -1,0 +1,263 @@
+#include "platform/viewer/XANRender.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/image/XANPixelImage.h"
+
+namespace {
+
+// Pixel rows and columns are computed in doubles and clamped before any integer conversion,
+// so that huge or tiny model coordinates can never overflow an index.
+constexpr double kFar = 1.0e9;
+
+double Clamp(double v, double lo, double hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+// Index of the pixel that contains a mapped coordinate. The small bias keeps a coordinate
+// that a scale turned into 19.999999 on the pixel a user would expect.
+long long PixelIndex(double v) {
+  return static_cast<long long>(std::floor(Clamp(v, -kFar, kFar) + 1e-9));
+}
+
+// First pixel whose centre is at or right of v (fill rule: centre >= left edge).
+long long FirstCentreAtOrAfter(double v) {
+  return static_cast<long long>(std::ceil(Clamp(v, -kFar, kFar) - 0.5));
+}
+
+int ToByte(float v) {
+  if (!(v > 0.0f)) return 0;
+  if (v >= 1.0f) return 255;
+  return static_cast<int>(std::lround(v * 255.0f));
+}
+
+// Straight-alpha "source over" of one colour onto one RGBA pixel.
+void Blend(unsigned char* d, int r, int g, int b, int a) {
+  if (a >= 255) {
+    d[0] = static_cast<unsigned char>(r);
+    d[1] = static_cast<unsigned char>(g);
+    d[2] = static_cast<unsigned char>(b);
+    d[3] = 255;
+    return;
+  }
+  if (a <= 0) return;
+  const float sa = a / 255.0f;
+  const float da = d[3] / 255.0f;
+  const float oa = sa + da * (1.0f - sa);
+  const float src[3] = {static_cast<float>(r), static_cast<float>(g), static_cast<float>(b)};
+  for (int c = 0; c < 3; ++c) {
+    const float v = (src[c] * sa + d[c] * da * (1.0f - sa)) / oa;
+    d[c] = static_cast<unsigned char>(std::lround(Clamp(v, 0.0, 255.0)));
+  }
+  d[3] = static_cast<unsigned char>(std::lround(oa * 255.0f));
+}
+
+// Liang-Barsky clip of a segment to a box; false when nothing is left.
+bool ClipSegment(double& x0, double& y0, double& x1, double& y1, double xmin, double xmax,
+                 double ymin, double ymax) {
+  double t0 = 0.0, t1 = 1.0;
+  const double dx = x1 - x0, dy = y1 - y0;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {x0 - xmin, xmax - x0, y0 - ymin, ymax - y0};
+  for (int k = 0; k < 4; ++k) {
+    if (p[k] == 0.0) {
+      if (q[k] < 0.0) return false;
+      continue;
+    }
+    const double t = q[k] / p[k];
+    if (p[k] < 0.0) {
+      if (t > t1) return false;
+      t0 = std::max(t0, t);
+    } else {
+      if (t < t0) return false;
+      t1 = std::min(t1, t);
+    }
+  }
+  // Each clipped point is taken from the nearer end, which keeps the end that lies inside
+  // exact and loses less precision on segments that reach far out.
+  auto at = [&](double t, double& x, double& y) {
+    if (t <= 0.5) {
+      x = x0 + t * dx;
+      y = y0 + t * dy;
+    } else {
+      x = x1 - (1.0 - t) * dx;
+      y = y1 - (1.0 - t) * dy;
+    }
+  };
+  double nx0, ny0, nx1, ny1;
+  at(t0, nx0, ny0);
+  at(t1, nx1, ny1);
+  x0 = nx0;
+  y0 = ny0;
+  x1 = nx1;
+  y1 = ny1;
+  return true;
+}
+
+}  // namespace
+
+XANRender::XANRender(XANPixelImage* target, const XANViewpoint& viewpoint,
+                     const XANViewport& viewport, const float (*colorMap)[4])
+    : target_(target), viewpoint_(viewpoint), viewport_(viewport), colorMap_(colorMap) {
+  if (target_ && target_->GetFormat() == XANPixelImage::kRGBA && target_->GetWidth() > 0 &&
+      target_->GetHeight() > 0) {
+    pixels_ = target_->GetPixelsToModify();
+    width_ = target_->GetWidth();
+    height_ = target_->GetHeight();
+  }
+}
+
+XANRender::Ink XANRender::CurrentInk() const {
+  Ink ink{255, 255, 255, 255};
+  float alpha = 1.0f;
+  if (colorMap_) {
+    const float* c = colorMap_[attributes_.GetColorIndex()];
+    ink.r = ToByte(c[0]);
+    ink.g = ToByte(c[1]);
+    ink.b = ToByte(c[2]);
+    alpha = c[3];
+  }
+  ink.a = ToByte(alpha * static_cast<float>(attributes_.GetOpacity()) / 255.0f);
+  return ink;
+}
+
+void XANRender::Plot(long long i, long long j, const Ink& ink) {
+  if (!pixels_ || i < 0 || j < 0 || i >= width_ || j >= height_) return;
+  Blend(pixels_ + (static_cast<std::size_t>(j) * width_ + static_cast<std::size_t>(i)) * 4, ink.r,
+        ink.g, ink.b, ink.a);
+}
+
+void XANRender::DrawRectangle(float x0, float y0, float x1, float y1, int filled) {
+  const Ink ink = CurrentInk();
+  if (!pixels_ || ink.a == 0) return;
+  double ax = viewpoint_.ToPixelX(x0), bx = viewpoint_.ToPixelX(x1);
+  double ay = viewpoint_.ToPixelY(y0), by = viewpoint_.ToPixelY(y1);
+  if (!std::isfinite(ax) || !std::isfinite(bx) || !std::isfinite(ay) || !std::isfinite(by)) {
+    return;
+  }
+  if (ax > bx) std::swap(ax, bx);
+  if (ay > by) std::swap(ay, by);
+  // Fill area: columns i0..i1, rows j0..j1 (centres inside, right and top edges exclusive).
+  const long long i0 = FirstCentreAtOrAfter(ax), i1 = FirstCentreAtOrAfter(bx) - 1;
+  const long long j0 = FirstCentreAtOrAfter(ay), j1 = FirstCentreAtOrAfter(by) - 1;
+  if (i1 < i0 || j1 < j0) return;
+  const long long ci0 = std::max<long long>(i0, 0), ci1 = std::min<long long>(i1, width_ - 1);
+  const long long cj0 = std::max<long long>(j0, 0), cj1 = std::min<long long>(j1, height_ - 1);
+  for (long long j = cj0; j <= cj1; ++j) {
+    if (filled == 1 || j == j0 || j == j1) {
+      for (long long i = ci0; i <= ci1; ++i) Plot(i, j, ink);
+    } else {
+      Plot(i0, j, ink);
+      if (i1 != i0) Plot(i1, j, ink);
+    }
+  }
+}
+
+void XANRender::Stroke(double px0, double py0, double px1, double py1, const Ink& ink,
+                       const long long* skipStart, const long long* skipEnd, long long* endOut) {
+  // endOut may be the very array skipStart points to: it is written only at the end.
+  const long long end[2] = {PixelIndex(px1), PixelIndex(py1)};
+  StrokeClipped(px0, py0, px1, py1, ink, skipStart, skipEnd);
+  if (endOut) {
+    endOut[0] = end[0];
+    endOut[1] = end[1];
+  }
+}
+
+void XANRender::StrokeClipped(double px0, double py0, double px1, double py1, const Ink& ink,
+                              const long long* skipStart, const long long* skipEnd) {
+  // Clipping first keeps the walk short for segments that run far outside the framebuffer;
+  // the margin keeps every visible pixel of the unclipped line. A clipped end lies outside,
+  // so the joint pixels compared below are only ever unclipped ones.
+  if (!ClipSegment(px0, py0, px1, py1, -2.0, width_ + 2.0, -2.0, height_ + 2.0)) return;
+  long long x = PixelIndex(px0), y = PixelIndex(py0);
+  const long long xe = PixelIndex(px1), ye = PixelIndex(py1);
+  const long long dx = std::llabs(xe - x), dy = -std::llabs(ye - y);
+  const long long sx = x < xe ? 1 : -1, sy = y < ye ? 1 : -1;
+  long long err = dx + dy;
+  bool first = true;
+  for (;;) {
+    const bool atEnd = x == xe && y == ye;
+    const bool skip = (first && skipStart && skipStart[0] == x && skipStart[1] == y) ||
+                      (atEnd && skipEnd && skipEnd[0] == x && skipEnd[1] == y);
+    if (!skip) Plot(x, y, ink);
+    first = false;
+    if (atEnd) break;
+    const long long e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y += sy;
+    }
+  }
+}
+
+void XANRender::DrawSegment(float x0, float y0, float x1, float y1) {
+  const Ink ink = CurrentInk();
+  if (!pixels_ || ink.a == 0) return;
+  const double a = viewpoint_.ToPixelX(x0), b = viewpoint_.ToPixelY(y0);
+  const double c = viewpoint_.ToPixelX(x1), d = viewpoint_.ToPixelY(y1);
+  if (!std::isfinite(a) || !std::isfinite(b) || !std::isfinite(c) || !std::isfinite(d)) return;
+  Stroke(a, b, c, d, ink, nullptr, nullptr, nullptr);
+}
+
+void XANRender::DrawPolyline(const float* points, int count, bool closed) {
+  const Ink ink = CurrentInk();
+  if (!pixels_ || ink.a == 0 || !points || count < 1) return;
+  auto mapped = [&](int k, double& px, double& py) {
+    px = viewpoint_.ToPixelX(points[2 * k]);
+    py = viewpoint_.ToPixelY(points[2 * k + 1]);
+    return std::isfinite(px) && std::isfinite(py);
+  };
+  double a, b, c, d;
+  if (count == 1) {
+    if (mapped(0, a, b)) Plot(PixelIndex(a), PixelIndex(b), ink);
+    return;
+  }
+  const int segments = closed && count > 2 ? count : count - 1;
+  long long last[2] = {0, 0}, start[2] = {0, 0};
+  bool joined = false;     // the previous segment ended where this one starts
+  bool haveStart = false;  // the first point is drawn, so the closing segment meets it
+  for (int k = 0; k < segments; ++k) {
+    if (!mapped(k, a, b) || !mapped((k + 1) % count, c, d)) {
+      joined = false;
+      continue;
+    }
+    if (k == 0) {
+      start[0] = PixelIndex(a);
+      start[1] = PixelIndex(b);
+      haveStart = true;
+    }
+    const bool closing = closed && count > 2 && k == segments - 1;
+    Stroke(a, b, c, d, ink, joined ? last : nullptr, closing && haveStart ? start : nullptr, last);
+    joined = true;
+  }
+}
+
+void XANRender::DrawPixelImage(const XAN2DPoint& anchor, const XANPixelImage* image, int, int,
+                               int) {
+  ++pixelImageCalls_;
+  if (!pixels_ || !image || image->GetFormat() != XANPixelImage::kRGBA) return;
+  const int iw = image->GetWidth(), ih = image->GetHeight();
+  const unsigned char* src = image->GetPixelsToRead();
+  if (!src || iw <= 0 || ih <= 0) return;
+  const double ax = viewpoint_.ToPixelX(anchor.GetX()), ay = viewpoint_.ToPixelY(anchor.GetY());
+  if (!std::isfinite(ax) || !std::isfinite(ay)) return;
+  const long long ox = PixelIndex(ax), oy = PixelIndex(ay);
+  const int opacity = attributes_.GetOpacity();
+  if (opacity == 0) return;
+  const long long r0 = std::max<long long>(0, -oy), r1 = std::min<long long>(ih, height_ - oy);
+  const long long c0 = std::max<long long>(0, -ox), c1 = std::min<long long>(iw, width_ - ox);
+  for (long long r = r0; r < r1; ++r) {
+    const unsigned char* s = src + (static_cast<std::size_t>(r) * iw + c0) * 4;
+    unsigned char* d =
+        pixels_ +
+        (static_cast<std::size_t>(oy + r) * width_ + static_cast<std::size_t>(ox + c0)) * 4;
+    for (long long c = c0; c < c1; ++c, s += 4, d += 4) {
+      const int a = opacity == 255 ? s[3] : (s[3] * opacity + 127) / 255;
+      Blend(d, s[0], s[1], s[2], a);
+    }
+  }
+}

@@ -1,0 +1,253 @@
+#include "platform/viewer/XANViewer.h"
+
+#include <algorithm>
+
+#include "platform/viewer/XAN2DRep.h"
+#include "platform/viewer/XANKeybdEvent.h"
+#include "platform/viewer/XANManipulator.h"
+#include "platform/viewer/XANRepPath.h"
+
+XAN_IMPLEMENT_CLASS(XANDlgBlackBox, XANDialog, "FolioBench")
+XAN_IMPLEMENT_CLASS(XANViewer, XANDlgFrame, "FolioBench")
+XAN_IMPLEMENT_CLASS(XAN2DViewer, XANViewer, "FolioBench")
+
+XANDlgBlackBox::XANDlgBlackBox(XANViewer* viewer, const XANString& identifier)
+    : XANDialog(viewer, identifier), viewer_(viewer) {}
+
+XANDlgBlackBox::~XANDlgBlackBox() { viewer_ = nullptr; }
+
+const XANPixelImage* XANDlgBlackBox::GetFramebuffer() const {
+  if (!viewer_ || !viewer_->GetMainViewer()) return nullptr;
+  return viewer_->GetMainViewer()->GetFramebuffer();
+}
+
+void XANDlgBlackBox::FramebufferChanged() { Changed(XANChange::Framebuffer); }
+
+XANViewer::XANViewer(XANDialog* father, const XANString& identifier, unsigned long long dialogStyle,
+                     int width, int height, unsigned long viewerStyle, XANViz2DViewer* inner)
+    : XANDlgFrame(father, identifier, dialogStyle), viewerStyle_(viewerStyle) {
+  inner_ =
+      inner ? inner : new (std::nothrow) XANViz2DViewer(identifier, width, height, viewerStyle);
+  blackBox_ = new (std::nothrow) XANDlgBlackBox(this, "BlackBox");
+  indicator_ = new (std::nothrow) XANIndicator(this, "BackgroundIndicator");
+  XANViewer::UpdateLayout();
+}
+
+XANViewer::~XANViewer() {
+  // The children (drawing area, indicator) go after this body, with the command base: the
+  // drawing area must not reach the viewer from then on.
+  if (blackBox_ && XANCommand::IsAlive(blackBox_)) blackBox_->viewer_ = nullptr;
+  blackBox_ = nullptr;
+  indicator_ = nullptr;
+  pressManipulator_ = nullptr;
+  delete inner_;
+  inner_ = nullptr;
+}
+
+int XANViewer::GetWidth() const { return inner_ ? inner_->GetWidth() : 0; }
+int XANViewer::GetHeight() const { return inner_ ? inner_->GetHeight() : 0; }
+
+void XANViewer::AddIconFrame(XANDlgFrame* frame) {
+  if (!frame) return;
+  if (std::find(iconFrames_.begin(), iconFrames_.end(), frame) != iconFrames_.end()) return;
+  iconFrames_.push_back(frame);
+}
+
+XANDlgFrame* XANViewer::GetIconFrame(int index) const {
+  if (index < 0 || index >= GetIconFrameCount()) return nullptr;
+  XANDlgFrame* frame = iconFrames_[static_cast<std::size_t>(index)];
+  return XANCommand::IsAlive(frame) ? frame : nullptr;
+}
+
+void XANViewer::AddRep(XAN2DRep* rep) {
+  if (inner_) inner_->AddRep(rep);
+}
+void XANViewer::AddRepFurtive(XAN2DRep* rep) {
+  if (inner_) inner_->AddRepFurtive(rep);
+}
+void XANViewer::RemoveRep(XAN2DRep* rep) {
+  if (inner_) inner_->RemoveRep(rep);
+}
+
+void XANViewer::Draw() {
+  if (!inner_) return;
+  inner_->Draw();
+  if (blackBox_) blackBox_->FramebufferChanged();
+}
+
+void XANViewer::ReframeOn(double xmin, double xmax, double ymin, double ymax) {
+  if (inner_) inner_->ReframeOn(xmin, xmax, ymin, ymax);
+}
+void XANViewer::SetBackgroundColor(float r, float g, float b, float a) {
+  if (inner_) inner_->SetBackgroundColor(r, g, b, a);
+}
+void XANViewer::SetGraduatedBackground(int on) {
+  if (inner_) inner_->SetGraduatedBackground(on);
+}
+void XANViewer::SetColorMap(int index, float r, float g, float b, float a) {
+  if (inner_) inner_->SetColorMap(index, r, g, b, a);
+}
+void XANViewer::SetColorMap(int index, int r, int g, int b) {
+  if (inner_) inner_->SetColorMap(index, r, g, b);
+}
+
+void XANViewer::Reframe() {
+  if (!inner_) return;
+  bool any = false;
+  double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+  for (int k = 0; k < inner_->GetRepCount(); ++k) {
+    const XAN2DRep* rep = inner_->GetRep(k);
+    const XAN2DBoundingBox& box = rep->GetBoundingElement();
+    if (box.IsEmpty()) continue;
+    if (!any) {
+      xmin = box.GetXMin();
+      xmax = box.GetXMax();
+      ymin = box.GetYMin();
+      ymax = box.GetYMax();
+      any = true;
+    } else {
+      xmin = std::min<double>(xmin, box.GetXMin());
+      xmax = std::max<double>(xmax, box.GetXMax());
+      ymin = std::min<double>(ymin, box.GetYMin());
+      ymax = std::max<double>(ymax, box.GetYMax());
+    }
+  }
+  if (!any) return;
+  inner_->ReframeOn(xmin, xmax, ymin, ymax);
+  Draw();
+}
+
+namespace {
+
+void ScaleFrame(XANViz2DViewer* viewer, double factor) {
+  double xmin, xmax, ymin, ymax;
+  viewer->GetFrame(xmin, xmax, ymin, ymax);
+  const double cx = (xmin + xmax) / 2, cy = (ymin + ymax) / 2;
+  const double hw = (xmax - xmin) / 2 * factor, hh = (ymax - ymin) / 2 * factor;
+  viewer->ReframeOn(cx - hw, cx + hw, cy - hh, cy + hh);
+}
+
+}  // namespace
+
+void XANViewer::ZoomIn() {
+  if (!inner_) return;
+  ScaleFrame(inner_, 0.5);
+  Draw();
+}
+
+void XANViewer::ZoomOut() {
+  if (!inner_) return;
+  ScaleFrame(inner_, 2.0);
+  Draw();
+}
+
+void XANViewer::InterpretKeybdEvent(const char*, XANKeybdEvent*, XANNotification*, XANClientData,
+                                    int) {}
+
+void XANViewer::UpdateLayout() {
+  if (blackBox_) ResetAttachment(blackBox_);
+  int column = 1;
+  for (XANDlgFrame* frame : iconFrames_) {
+    if (!XANCommand::IsAlive(frame)) continue;
+    ResetAttachment(frame);
+    frame->SetVisibility(2);
+    SetHorizontalAttachment(1, 1, {frame});
+    SetVerticalAttachment(column++, 1, {frame});
+  }
+  if (blackBox_) {
+    SetHorizontalAttachment(2, 1, {blackBox_});
+    SetHorizontalAttachment(3, 4, {blackBox_});
+    SetVerticalAttachment(1, 1, {blackBox_});
+    SetVerticalAttachment(3, 4, {blackBox_});
+  }
+}
+
+void XANViewer::UserPress(double px, double py) { Press(px, py, false); }
+
+void XANViewer::UserDoubleClick(double px, double py) { Press(px, py, true); }
+
+void XANViewer::Press(double px, double py, bool doubleClick) {
+  pressed_ = false;
+  pressManipulator_ = nullptr;
+  pressIndex_ = -1;
+  pressOnIndicator_ = false;
+  dragged_ = false;
+  if (!inner_) return;
+  XAN2DRep* rep = nullptr;
+  int index = -1;
+  double x = 0, y = 0;
+  inner_->PixelToModel(px, py, x, y);
+  if (inner_->PickManipulated(px, py, rep, index)) {
+    XANManipulator* manipulator = rep->GetManipulator();
+    if (!doubleClick) {
+      pressed_ = true;
+      pressManipulator_ = manipulator;
+      pressIndex_ = index;
+      return;
+    }
+    XANRepPath* path = new (std::nothrow) XANRepPath(rep, index);
+    manipulator->Raise(XANManipulator::GetXANEdit(), x, y, path);
+    if (path) path->Release();
+    return;
+  }
+  if (doubleClick) return;
+  if (!indicatorActive_ || !indicator_ || !XANCommand::IsAlive(indicator_)) return;
+  pressed_ = true;
+  pressOnIndicator_ = true;
+  XANIndicator* indicator = indicator_;
+  indicator->Raise(XANManipulator::GetXANActivate(), x, y, nullptr);
+  if (!XANCommand::IsAlive(this)) return;
+  if (!XANCommand::IsAlive(indicator) || !pressed_ || !pressOnIndicator_) return;
+  indicator->Raise(XANManipulator::GetXANBeginManipulate(), x, y, nullptr);
+}
+
+void XANViewer::UserDrag(double px, double py) {
+  if (!pressed_) return;
+  dragged_ = true;
+  if (!pressOnIndicator_ || !indicator_ || !XANCommand::IsAlive(indicator_) || !inner_) return;
+  double x = 0, y = 0;
+  inner_->PixelToModel(px, py, x, y);
+  indicator_->Raise(XANManipulator::GetXANManipulate(), x, y, nullptr);
+}
+
+void XANViewer::UserRelease(double px, double py) {
+  if (!pressed_ || !inner_) return;
+  pressed_ = false;
+  double x = 0, y = 0;
+  inner_->PixelToModel(px, py, x, y);
+  if (pressOnIndicator_) {
+    pressOnIndicator_ = false;
+    if (indicator_ && XANCommand::IsAlive(indicator_)) {
+      indicator_->Raise(XANManipulator::GetXANEndManipulate(), x, y, nullptr);
+    }
+    return;
+  }
+  XANManipulator* manipulator = pressManipulator_;
+  pressManipulator_ = nullptr;
+  // The manipulator or its rep may have gone since the press (another event in between).
+  if (dragged_ || !manipulator || !XANCommand::IsAlive(manipulator) || !manipulator->GetRep()) {
+    return;
+  }
+  XANRepPath* path = new (std::nothrow) XANRepPath(manipulator->GetRep(), pressIndex_);
+  manipulator->Raise(XANManipulator::GetXANActivate(), x, y, path);
+  if (path) path->Release();
+}
+
+void XANViewer::UserKey(const XANKeybdEvent& event) {
+  XANKeybdEvent* copy = new (std::nothrow) XANKeybdEvent(event);
+  if (!copy) return;
+  XANNotification* notification = new (std::nothrow) XANNotification("XANKeybdEvent");
+  if (notification) {
+    notification->SetKeybdEvent(copy);
+    InterpretKeybdEvent("XANKeybdEvent", copy, notification, nullptr, 0);
+    notification->Release();
+  }
+  copy->Release();
+}
+
+XAN2DViewer::XAN2DViewer(XANDialog* father, const XANString& identifier,
+                         unsigned long long dialogStyle, int width, int height,
+                         unsigned long viewerStyle, int)
+    : XANViewer(father, identifier, dialogStyle, width, height, viewerStyle, nullptr) {}
+
+XAN2DViewer::~XAN2DViewer() = default;
