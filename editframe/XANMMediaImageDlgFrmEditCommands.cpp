@@ -1,0 +1,141 @@
+// The edit frame's image commands: the command bar's codes, Clear, Flip, Properties,
+// Brightness, and the colour edit launch. Save lives in XANMMediaImageDlgFrmEditSave.cpp.
+
+#include <new>
+
+#include "dialogs/XANMMediaImageDlgColorAdjust.h"
+#include "editframe/XANMMediaImageDlgFrmEdit.h"
+#include "panels/XANMMediaImageDlgColorEdit.h"
+#include "panels/XANMMediaImageDlgFrmCommandBar.h"
+#include "panels/XANMMediaImageDlgFrmDrawingColors.h"
+#include "panels/XANMMediaImageDlgFrmPalette.h"
+#include "platform/image/XANMMIHelperRGBA.h"
+#include "platform/image/XANMMediaImageDlgInfo.h"
+#include "platform/image/XANPixelImage.h"
+#include "platform/toolkit/XANDlgNotify.h"
+#include "platform/toolkit/XANResources.h"
+
+namespace {
+
+constexpr const char* kCatalog = "XANMMediaImageDlgFrmEdit";
+constexpr const char* kClearText =
+    "This command will erase the current image. \n Confirm clear Image ?";
+constexpr unsigned long long kQuestionStyle = 0x3040200;
+constexpr unsigned long long kInfoStyle = 0x237;
+
+}  // namespace
+
+void XANMMediaImageDlgFrmEdit::OnImageCommand(XANCommand* sender, XANNotification*,
+                                              XANClientData clientData) {
+  const long code = (CommandBar && sender == CommandBar)
+                        ? static_cast<long>(CommandBar->CommandCode)
+                        : XANClientDataToInt(clientData);
+  switch (code) {
+    case ImageCommandSave:
+    case ImageCommandSaveAs:
+      OpenSaveDialog();
+      break;
+    case ImageCommandProperty:
+      ShowProperties();
+      break;
+    case ImageCommandClear:
+      if (ConfirmClear() == XANDlgNotify::kAffirmative) ClearImage();
+      break;
+    case ImageCommandFlip:
+      FlipImage();
+      break;
+    case ImageCommandBrightness:
+      OpenColorAdjust();
+      break;
+    default:
+      break;
+  }
+}
+
+int XANMMediaImageDlgFrmEdit::ConfirmClear() {
+  XANDlgNotify* message = new (std::nothrow) XANDlgNotify(this, "Message", kQuestionStyle);
+  if (!message) return XANDlgNotify::kNegative;
+  const XANUnicodeString text =
+      XANMsgCatalog::BuildMessage(kCatalog, "ClearContents", nullptr, 0, kClearText);
+  const XANUnicodeString title = XANMsgCatalog::BuildMessage(kCatalog, "Title", nullptr, 0, "");
+  const int answer = message->DisplayBlocked(text, title);
+  message->RequestDelayedDestruction();
+  return answer;
+}
+
+void XANMMediaImageDlgFrmEdit::ClearImage() {
+  if (!Image) return;
+  XANMMIHelperRGBA(Image).Clear(FillColor());
+  ShowPicture(Image);
+  Mark();
+}
+
+void XANMMediaImageDlgFrmEdit::FlipImage() {
+  if (!Image) return;
+  Image->InvertLineProgression();
+  ShowPicture(Image);
+  Mark();
+}
+
+// The panel takes its own reference to the picture, so a new picture installed while it is
+// open cannot pull the pixels from under it.
+void XANMMediaImageDlgFrmEdit::ShowProperties() {
+  if (!Image) return;
+  InfoDialog = new (std::nothrow) XANMMediaImageDlgInfo(this, "InfoDlg", Image, PathBuffer,
+                                                        kInfoStyle);
+  if (!InfoDialog) return;
+  AddAnalyseNotificationCB(InfoDialog, InfoDialog->GetDiaOKNotification(),
+                           &XANMMediaImageDlgFrmEdit::OnInfoOk, nullptr);
+  InfoDialog->SetVisibility(2);
+}
+
+// The panel closes itself on OK and on its close box (which also raises OK): only forget it.
+// A dialog opened later may already be the one named by InfoDialog: forget only the sender.
+void XANMMediaImageDlgFrmEdit::OnInfoOk(XANCommand* sender, XANNotification* notification,
+                                        XANClientData) {
+  RemoveAnalyseNotificationCB(sender, notification);
+  if (sender == InfoDialog) InfoDialog = nullptr;
+}
+
+void XANMMediaImageDlgFrmEdit::OpenColorAdjust() {
+  if (!Image) return;
+  ColorAdjust = new (std::nothrow) XANMMediaImageDlgColorAdjust(this, Image, true);
+  if (!ColorAdjust) return;
+  AddAnalyseNotificationCB(ColorAdjust, XANGetMMIUpdateNotification(),
+                           &XANMMediaImageDlgFrmEdit::OnColorAdjusted, nullptr);
+  AddAnalyseNotificationCB(ColorAdjust, ColorAdjust->GetWindCloseNotification(),
+                           &XANMMediaImageDlgFrmEdit::OnColorAdjustClosed, nullptr);
+  ColorAdjust->SetVisibility(2);
+}
+
+// The dialog changed Image in place (or put its pixels back): show it and mark. Only an open
+// dialog still has this callback, even when a newer one is the one named by ColorAdjust.
+void XANMMediaImageDlgFrmEdit::OnColorAdjusted(XANCommand*, XANNotification*, XANClientData) {
+  ShowPicture(Image);
+  Mark();
+}
+
+// Stop listening to the dialog that closed; a newer dialog named by ColorAdjust keeps its
+// callbacks and its reference.
+void XANMMediaImageDlgFrmEdit::OnColorAdjustClosed(XANCommand* sender,
+                                                   XANNotification* notification,
+                                                   XANClientData) {
+  RemoveAnalyseNotificationCB(sender, XANGetMMIUpdateNotification());
+  RemoveAnalyseNotificationCB(sender, notification);
+  if (sender == ColorAdjust) ColorAdjust = nullptr;
+}
+
+void XANMMediaImageDlgFrmEdit::OnColorEdit(XANCommand* sender, XANNotification*, XANClientData) {
+  if (!ColorEdit) return;
+  XANMMediaImageDlgFrmPalette* frame = nullptr;
+  if (DrawingColors && sender == DrawingColors) {
+    frame = DrawingColors;
+  } else if (Palette && sender == Palette) {
+    frame = Palette;
+  }
+  if (!frame) return;
+  int red = 0, green = 0, blue = 0;
+  frame->GetCurrentColor(red, green, blue);
+  ColorEdit->ShowColor(red, green, blue);
+  ColorEdit->TargetFrame = frame;
+}

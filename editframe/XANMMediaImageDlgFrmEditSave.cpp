@@ -1,0 +1,130 @@
+// The edit frame's Save: the file dialog, the extension rule, the overwrite question and the
+// write. The platform's Write replaces an existing file only once the new one is complete, so
+// an accepted overwrite never deletes the old file first: a failed write leaves it intact.
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "editframe/XANMMediaImageDlgFrmEdit.h"
+#include "platform/base/XANSystem.h"
+#include "platform/image/XANMMediaImageFileManager.h"
+#include "platform/toolkit/XANDlgFile.h"
+#include "platform/toolkit/XANDlgNotify.h"
+
+namespace {
+
+constexpr unsigned long long kSaveStyle = 0x800200;
+constexpr unsigned long long kQuestionStyle = 0x3040200;
+constexpr const char* kFilterDescription = "Bitmap file (*.bmp)";
+constexpr const char* kFilterPattern = "*.bmp";
+constexpr const char* kDefaultExtension = ".bmp";
+constexpr const char* kOverwriteText = "%s\nThis file already exist.\nReplace existing file ?";
+constexpr const char* kOverwriteTitle = "Answer";
+constexpr std::size_t kMessageCapacity = 280;
+constexpr const char* kElision = "...";
+
+int TypeOfPath(const char* path) {
+  const XANString extension = XANMMediaImageFileManager::GetFileExtension(path);
+  return XANMMediaImageFileManager::GetTypeFromExtension(extension.c_str());
+}
+
+// The last `room` bytes of text at most, starting on a whole UTF-8 character.
+const char* Tail(const char* text, std::size_t room) {
+  const std::size_t length = std::strlen(text);
+  if (length <= room) return text;
+  const char* tail = text + (length - room);
+  while (*tail && (static_cast<unsigned char>(*tail) & 0xC0) == 0x80) ++tail;
+  return tail;
+}
+
+}  // namespace
+
+bool XANMMediaImageDlgFrmEdit::OpenSaveDialog() {
+  SaveDialog = new (std::nothrow) XANDlgFile(this, "SaveAs", kSaveStyle);
+  if (!SaveDialog) return false;
+  const XANUnicodeString description(kFilterDescription);
+  const XANUnicodeString pattern(kFilterPattern);
+  SaveDialog->SetFilterStrings(&description, &pattern, 1);
+  if (PathBuffer) {
+    // Before the first save the buffer holds the editor's identifier: it is proposed as name.
+    char directory[kPathCapacity];
+    char fileName[kPathCapacity];
+    directory[0] = '\0';
+    fileName[0] = '\0';
+    XANSplitPath(PathBuffer, directory, sizeof directory, fileName, sizeof fileName);
+    SaveDialog->SetDirectory(XANUnicodeString(directory));
+    SaveDialog->SetFileName(XANUnicodeString(fileName));
+  }
+  SaveDialog->SetVisibility(2);
+  AddAnalyseNotificationCB(SaveDialog, SaveDialog->GetDiaOKNotification(),
+                           &XANMMediaImageDlgFrmEdit::OnSaveOk, nullptr);
+  AddAnalyseNotificationCB(SaveDialog, SaveDialog->GetWindCloseNotification(),
+                           &XANMMediaImageDlgFrmEdit::OnSaveClosed, nullptr);
+  AddAnalyseNotificationCB(SaveDialog, SaveDialog->GetDiaCANCELNotification(),
+                           &XANMMediaImageDlgFrmEdit::OnSaveClosed, nullptr);
+  return true;
+}
+
+// The sender is the dialog the user confirmed: a second Save may have opened a newer one that
+// SaveDialog names meanwhile, and the choice made here belongs to this one.
+void XANMMediaImageDlgFrmEdit::OnSaveOk(XANCommand* sender, XANNotification*, XANClientData) {
+  XANDlgFile* dialog = dynamic_cast<XANDlgFile*>(sender);
+  if (!dialog || !PathBuffer) return;
+
+  const std::string chosen = dialog->GetSelection().ConvertToString().Std();
+  if (chosen.empty() || chosen.find('\0') != std::string::npos) return;
+  const bool knownType = TypeOfPath(chosen.c_str()) != XANMMediaImageFileManager::kUnknown;
+  const char* extension = knownType ? "" : kDefaultExtension;
+  // A path that does not fit with its extension is refused rather than cut: a cut path names
+  // another file than the one chosen. Nothing changes and the dialog stays for another choice.
+  if (chosen.size() + std::strlen(extension) >= static_cast<std::size_t>(kPathCapacity)) return;
+  std::snprintf(PathBuffer, kPathCapacity, "%s%s", chosen.c_str(), extension);
+
+  if (XANGetFileInfo(PathBuffer) == 0 && ConfirmOverwrite() != XANDlgNotify::kAffirmative) {
+    return;  // declined: nothing written, the dialog stays open with the new path kept
+  }
+  WriteImage();  // a failed write is silent and ends the dialog as a successful one does
+  dialog->RequestDelayedDestruction();
+  if (dialog == SaveDialog) SaveDialog = nullptr;
+}
+
+void XANMMediaImageDlgFrmEdit::OnSaveClosed(XANCommand* sender, XANNotification*,
+                                            XANClientData) {
+  if (!sender) return;
+  sender->RequestDelayedDestruction();
+  if (sender == SaveDialog) SaveDialog = nullptr;
+}
+
+int XANMMediaImageDlgFrmEdit::ConfirmOverwrite() {
+  XANDlgNotify* message = new (std::nothrow) XANDlgNotify(this, "Message", kQuestionStyle);
+  if (!message) return XANDlgNotify::kNegative;
+  // The path is an argument, never the format. A path too long for the message loses its
+  // beginning rather than the question: the file name and "Replace existing file ?" stay.
+  const char* path = PathBuffer ? PathBuffer : "";
+  const std::size_t fixed = std::strlen(kOverwriteText) - 2;  // without "%s"
+  const std::size_t room = kMessageCapacity - 1 - fixed;
+  char text[kMessageCapacity];
+  if (std::strlen(path) <= room) {
+    std::snprintf(text, sizeof text, kOverwriteText, path);
+  } else {
+    std::string elided(kElision);
+    elided += Tail(path, room - std::strlen(kElision));
+    std::snprintf(text, sizeof text, kOverwriteText, elided.c_str());
+  }
+  const int answer = message->DisplayBlocked(XANUnicodeString(text), kOverwriteTitle);
+  message->RequestDelayedDestruction();
+  return answer;
+}
+
+bool XANMMediaImageDlgFrmEdit::WriteImage() {
+  if (!Image || !PathBuffer || PathBuffer[0] == '\0') return false;
+  const int type = TypeOfPath(PathBuffer);
+  if (XANMMediaImageFileManager::Write(Image, XANUnicodeString(PathBuffer), type, nullptr) < 0) {
+    return false;
+  }
+  Modified = 0;
+  UpdateTitle();
+  return true;
+}
