@@ -1,0 +1,593 @@
+#include "viewing/XANMMediaImage2DViewer.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/image/XANPixelImage.h"
+#include "platform/toolkit/XANDlgEditor.h"
+#include "platform/toolkit/XANDlgFrame.h"
+#include "platform/toolkit/XANDlgPushButton.h"
+#include "platform/toolkit/XANDlgScrollBar.h"
+#include "platform/viewer/XAN2DBoundingBox.h"
+#include "platform/viewer/XANKeybdEvent.h"
+#include "viewing/XANMMediaImageDlgNavigator.h"
+#include "viewing/XANMMediaImageRGBARep.h"
+
+XAN_IMPLEMENT_CLASS(XANMMediaImage2DViewer, XANViewer, "FolioBench")
+
+namespace {
+constexpr unsigned int kEnabled = 8;
+constexpr unsigned int kDisabled = 16;
+constexpr int kMaxZoom = 32;
+}  // namespace
+
+XANViz2DViewer* XANMMediaImage2DViewer::CreateInnerViewer(const XANString& identifier, int width,
+                                                          int height, unsigned long viewerStyle) {
+  return new (std::nothrow) XANViz2DViewer(identifier, width, height, viewerStyle);
+}
+
+// Both drawing surfaces are one pixel taller than asked; all zoom arithmetic uses VH.
+XANMMediaImage2DViewer::XANMMediaImage2DViewer(XANDialog* parent, const XANString& identifier,
+                                               unsigned long long dialogStyle, int width,
+                                               int height, unsigned long viewerStyle)
+    : XANViewer(parent, identifier, dialogStyle, width, height + 1, viewerStyle,
+                CreateInnerViewer(identifier, width, height + 1, viewerStyle)),
+      VW(width > 0 ? width : 0),
+      VH(height > 0 ? height : 0) {
+  Rep = new (std::nothrow) XANMMediaImageRGBARep();
+  if (Rep) AddRep(Rep);
+  BuildIconFrame();
+  BuildScrollBars();
+  if (GetMainViewer()) GetMainViewer()->SetLocalTransformation(0);
+  UpdateLayout();
+  SetBackgroundColor(0.5f, 0.5f, 0.5f, 1.0f);
+  SetGraduatedBackground(1);
+  EnableSpaceFocus(1);
+}
+
+XANMMediaImage2DViewer::~XANMMediaImage2DViewer() {
+  if (Rep) {
+    Rep->Destroy();
+    Rep = nullptr;
+  }
+  if (DisplayedImage) {
+    DisplayedImage->Release();
+    DisplayedImage = nullptr;
+  }
+  if (SourceImage) {
+    SourceImage->Release();
+    SourceImage = nullptr;
+  }
+  if (HorizontalScrollBar) HorizontalScrollBar->Release();
+  if (VerticalScrollBar) VerticalScrollBar->Release();
+  HorizontalScrollBar = VerticalScrollBar = nullptr;
+  ZoomBestButton = ZoomRealButton = ZoomInButton = ZoomOutButton = nullptr;
+  MoveLeftButton = MoveRightButton = MoveUpButton = MoveDownButton = NavigatorButton = nullptr;
+  ZoomEditor = nullptr;
+  // An open navigator is a child window: the dialog tree destroys it with the viewer.
+  Navigator = nullptr;
+}
+
+const char* XANMMediaImage2DViewer::GetResourceFilename(int index) const {
+  if (index < 1) return "XANMMediaImage2DViewer";
+  return XANViewer::GetResourceFilename(index - 1);
+}
+
+XANDlgPushButton* XANMMediaImage2DViewer::BuildButton(XANDialog* frame, const char* identifier,
+                                                      const char* icon) {
+  XANDlgPushButton* button = new (std::nothrow) XANDlgPushButton(frame, identifier, 0);
+  if (button) button->SetIconName(icon, "", "", "", 0);
+  return button;
+}
+
+void XANMMediaImage2DViewer::BuildIconFrame() {
+  if (!(GetViewerStyle() & 0x2)) return;
+  XANDlgFrame* frame = new (std::nothrow) XANDlgFrame(this, "IconFrame", 0x40000);
+  if (!frame) return;
+  AddIconFrame(frame);
+  using Handler = void (XANMMediaImage2DViewer::*)(XANCommand*, XANNotification*, XANClientData);
+  auto route = [this](XANDlgPushButton* button, Handler handler) {
+    if (button)
+      AddAnalyseNotificationCB(button, button->GetPushBActivateNotification(), handler,
+                               XANClientDataFromInt(0));
+  };
+  ZoomBestButton = BuildButton(frame, "ZoomBest", "I_Reframe");
+  route(ZoomBestButton, &XANMMediaImage2DViewer::OnZoomBest);
+  ZoomRealButton = BuildButton(frame, "ZoomReal", "I_Vision");
+  route(ZoomRealButton, &XANMMediaImage2DViewer::OnZoomReal);
+  ZoomOutButton = BuildButton(frame, "ZoomOut", "I_ZoomOut");
+  route(ZoomOutButton, &XANMMediaImage2DViewer::OnZoomOut);
+  ZoomEditor = new (std::nothrow) XANDlgEditor(frame, "ZoomEditor", 0x4000000);
+  ZoomInButton = BuildButton(frame, "ZoomIn", "I_ZoomIn");
+  route(ZoomInButton, &XANMMediaImage2DViewer::OnZoomIn);
+  MoveLeftButton = BuildButton(frame, "MoveLeft", "I_MoveLeft");
+  route(MoveLeftButton, &XANMMediaImage2DViewer::OnMoveLeft);
+  MoveRightButton = BuildButton(frame, "MoveRight", "I_MoveRight");
+  route(MoveRightButton, &XANMMediaImage2DViewer::OnMoveRight);
+  MoveUpButton = BuildButton(frame, "MoveUp", "I_MoveUp");
+  route(MoveUpButton, &XANMMediaImage2DViewer::OnMoveUp);
+  MoveDownButton = BuildButton(frame, "MoveDown", "I_MoveDown");
+  route(MoveDownButton, &XANMMediaImage2DViewer::OnMoveDown);
+  NavigatorButton = BuildButton(frame, "Navigator", "I_Compass");
+  route(NavigatorButton, &XANMMediaImage2DViewer::OnNavigator);
+}
+
+void XANMMediaImage2DViewer::BuildScrollBars() {
+  LastScrolledOriginX = 0;
+  LastScrolledOriginY = 0;
+  const unsigned long style = GetViewerStyle();
+  if (style & 0x208)
+    HorizontalScrollBar =
+        new (std::nothrow) XANDlgScrollBar(this, "ViewerHorizontalScrollbar", 0x40000);
+  if (style & 0x408)
+    VerticalScrollBar =
+        new (std::nothrow) XANDlgScrollBar(this, "ViewerVerticalScrollbar", 0x80000);
+  XANDlgScrollBar* bars[2] = {HorizontalScrollBar, VerticalScrollBar};
+  const int origins[2] = {LastScrolledOriginX, LastScrolledOriginY};
+  for (int i = 0; i < 2; ++i) {
+    XANDlgScrollBar* bar = bars[i];
+    if (!bar) continue;
+    bar->AddRef();
+    bar->SetScrollRange(0, 1);
+    bar->SetScrollPos(origins[i], 1);
+    bar->SetScrollBoxSize(1);
+    AddAnalyseNotificationCB(bar, bar->GetScrollBarDragNotification(),
+                             &XANMMediaImage2DViewer::OnScroll, XANClientDataFromInt(0));
+    AddAnalyseNotificationCB(bar, bar->GetScrollBarModifyNotification(),
+                             &XANMMediaImage2DViewer::OnScroll, XANClientDataFromInt(0));
+  }
+}
+
+void XANMMediaImage2DViewer::SetImage(XANPixelImage* picture, unsigned char reframe) {
+  // The owner may release its picture while it is still shown here (a failed scratch copy
+  // hands over a picture it then drops): keep it alive for as long as it is the source.
+  if (picture != SourceImage) {
+    if (picture) picture->AddRef();
+    if (SourceImage) SourceImage->Release();
+    SourceImage = picture;
+  }
+  if (reframe)
+    Reframe();
+  else
+    RefreshView(1);
+}
+
+int XANMMediaImage2DViewer::BestZoom(int w, int h, int vw, int vh) {
+  if (w < 1 || h < 1 || vw < 1 || vh < 1) return 0;
+  const float rI = static_cast<float>(w) / static_cast<float>(h);
+  const float rV = static_cast<float>(vw) / static_cast<float>(vh);
+  bool byWidth;
+  if (vw > vh)
+    byWidth = w > h && rI > rV;
+  else
+    byWidth = !(w <= h && rV > rI);
+  const int side = byWidth ? w : h;
+  const int view = byWidth ? vw : vh;
+  if (side > view) return -(side / view + 1);
+  return view / side;
+}
+
+void XANMMediaImage2DViewer::Reframe() {
+  if (!SourceImage) return;
+  SourceImage->GetSize(W, H);
+  Zoom = BestZoom(W, H, VW, VH);
+  if (Zoom == 0) return;
+  OriginX = OriginY = 0;
+  VisibleWidth = W;
+  VisibleHeight = H;
+  if (Zoom > 0) {
+    DisplayWidth = W * Zoom;
+    DisplayHeight = H * Zoom;
+  } else {
+    DisplayWidth = W / -Zoom;
+    DisplayHeight = H / -Zoom;
+  }
+  RefreshView(1);
+}
+
+namespace {
+// One axis of ApplyZoomAt: picture size n, view size v, zoom z, centre c.
+void FitAxis(int n, int v, int z, int c, int& origin, int& visible, int& display) {
+  const long long wanted = z >= 0 ? static_cast<long long>(n) * z : n / -z;
+  // z = 0 (a zero side) never magnifies past the view, and must not be divided by.
+  if (wanted > v && z != 0) {
+    display = v;
+    visible = z > 0 ? v / z : v * -z;
+    origin = c - visible / 2;
+    if (origin < 0)
+      origin = 0;
+    else if (origin + visible > n)
+      origin = n - visible;
+  } else {
+    display = static_cast<int>(wanted);
+    origin = 0;
+    visible = n;
+  }
+}
+}  // namespace
+
+void XANMMediaImage2DViewer::ApplyZoomAt(int cx, int cy) {
+  FitAxis(W, VW, Zoom, cx, OriginX, VisibleWidth, DisplayWidth);
+  FitAxis(H, VH, Zoom, cy, OriginY, VisibleHeight, DisplayHeight);
+  RefreshView(0);
+}
+
+void XANMMediaImage2DViewer::RefreshView(unsigned char navigatorFlag) {
+  if (!SourceImage || !Rep) return;
+  if (Zoom == 1) {
+    XANPixelImage* sub = SourceImage->CreateSubImage(OriginX, OriginY, OriginX + VisibleWidth,
+                                                     OriginY + VisibleHeight);
+    if (!sub) return;
+    if (DisplayedImage) DisplayedImage->Release();
+    DisplayedImage = sub;
+  } else {
+    // Each magnified picture pixel must be a whole z × z block from the bottom-left corner,
+    // as ViewToImage counts it, and a reduction must take every |z|-th pixel: so the cut is
+    // an exact multiple of the zoom (a last, partly visible block included), resampled by
+    // exactly z, and trimmed to the display size when that last block sticks out.
+    int cutW, cutH;
+    if (Zoom > 0) {
+      cutW = (DisplayWidth + Zoom - 1) / Zoom;
+      cutH = (DisplayHeight + Zoom - 1) / Zoom;
+      if (cutW > W - OriginX) cutW = W - OriginX;
+      if (cutH > H - OriginY) cutH = H - OriginY;
+    } else {
+      cutW = DisplayWidth * -Zoom;
+      cutH = DisplayHeight * -Zoom;
+    }
+    if (DisplayedImage) {
+      DisplayedImage->Release();
+      DisplayedImage = nullptr;
+    }
+    XANPixelImage* sub =
+        SourceImage->CreateSubImage(OriginX, OriginY, OriginX + cutW, OriginY + cutH);
+    XANPixelImage* zoomed = nullptr;
+    if (sub) {
+      int sw = 0, sh = 0;
+      sub->GetSize(sw, sh);
+      if (Zoom > 0)
+        zoomed = sub->CreateZoomedImage(sw * Zoom, sh * Zoom, 2);
+      else
+        zoomed = sub->CreateZoomedImage(sw / -Zoom, sh / -Zoom, 2);
+      sub->Release();
+    } else {
+      zoomed = SourceImage->CreateZoomedImage(DisplayWidth, DisplayHeight, 2);
+    }
+    if (zoomed && (zoomed->GetWidth() > DisplayWidth || zoomed->GetHeight() > DisplayHeight)) {
+      XANPixelImage* trimmed = zoomed->CreateSubImage(0, 0, DisplayWidth, DisplayHeight);
+      zoomed->Release();
+      zoomed = trimmed;
+    }
+    DisplayedImage = zoomed;
+  }
+  Rep->SetBoundingElement(
+      XAN2DBoundingBox(0.0f, static_cast<float>(VW), 0.0f, static_cast<float>(VH)));
+  Rep->SetPickMode(1);
+  Rep->Refresh(DisplayedImage);
+  UpdateScrollBars();
+  UpdateZoomText();
+  UpdateMoveButtons();
+  Draw();
+  UpdateNavigator(navigatorFlag);
+}
+
+void XANMMediaImage2DViewer::UpdateScrollBars() {
+  if (HorizontalScrollBar) {
+    HorizontalScrollBar->SetScrollRange(0, W);
+    HorizontalScrollBar->SetScrollBoxSize(VisibleWidth);
+    HorizontalScrollBar->SetScrollPos(OriginX, 0);
+    HorizontalScrollBar->Refresh(0);
+  }
+  if (VerticalScrollBar) {
+    // Inverted: position 0 shows the top of the picture.
+    VerticalScrollBar->SetScrollRange(0, H);
+    VerticalScrollBar->SetScrollBoxSize(VisibleHeight);
+    VerticalScrollBar->SetScrollPos(H - OriginY - VisibleHeight, 0);
+    VerticalScrollBar->Refresh(0);
+  }
+}
+
+void XANMMediaImage2DViewer::UpdateZoomText() {
+  if (!ZoomEditor) return;
+  char text[24];
+  if (Zoom < 0)
+    std::snprintf(text, sizeof text, "%s1:%ld", " ", std::labs(static_cast<long>(Zoom)));
+  else
+    std::snprintf(text, sizeof text, "%s%d:1", " ", Zoom);
+  ZoomEditor->SetText(XANUnicodeString(text), 0);
+  ZoomEditor->Refresh(0);
+}
+
+void XANMMediaImage2DViewer::SetMoveSensitivity(XANDlgPushButton* button, unsigned int& word,
+                                                bool disabled) {
+  const unsigned int wanted = disabled ? kDisabled : kEnabled;
+  if (!button || wanted == word) return;
+  button->SetSensitivity(static_cast<int>(wanted));
+  button->Refresh(0);
+  word = wanted;
+}
+
+void XANMMediaImage2DViewer::UpdateMoveButtons() {
+  SetMoveSensitivity(MoveLeftButton, MoveLeftSensitivity, OriginX <= 0);
+  SetMoveSensitivity(MoveRightButton, MoveRightSensitivity, OriginX + VisibleWidth >= W);
+  SetMoveSensitivity(MoveUpButton, MoveUpSensitivity, OriginY + VisibleHeight >= H);
+  SetMoveSensitivity(MoveDownButton, MoveDownSensitivity, OriginY <= 0);
+}
+
+void XANMMediaImage2DViewer::UpdateNavigator(unsigned char navigatorFlag) {
+  if (!Navigator || !XANCommand::IsAlive(Navigator)) return;
+  if (navigatorFlag && SourceImage) Navigator->SetImage(SourceImage);
+  Navigator->SyncWithViewer(Zoom, OriginX, OriginY, VisibleWidth, VisibleHeight);
+}
+
+void XANMMediaImage2DViewer::ViewToImage(int& x, int& y) {
+  if (Zoom > 0) {
+    x = x / Zoom + OriginX;
+    y = y / Zoom + OriginY;
+  } else {
+    x = OriginX - x * Zoom;
+    y = OriginY - y * Zoom;
+  }
+}
+
+void XANMMediaImage2DViewer::ZoomInAt(int x, int y) {
+  if (Zoom == kMaxZoom) return;
+  Zoom = Zoom == -2 ? 1 : Zoom + 1;
+  ApplyZoomAt(x, y);
+}
+
+void XANMMediaImage2DViewer::ZoomOutAt(int x, int y) {
+  if (Zoom == -kMaxZoom) return;
+  Zoom = Zoom == 1 ? -2 : Zoom - 1;
+  ApplyZoomAt(x, y);
+}
+
+void XANMMediaImage2DViewer::ZoomIn() {
+  ZoomInAt(OriginX + VisibleWidth / 2, OriginY + VisibleHeight / 2);
+}
+
+void XANMMediaImage2DViewer::ZoomOut() {
+  ZoomOutAt(OriginX + VisibleWidth / 2, OriginY + VisibleHeight / 2);
+}
+
+void XANMMediaImage2DViewer::SetZoomAt(int zoom, int x, int y) {
+  if (zoom > kMaxZoom)
+    zoom = kMaxZoom;
+  else if (zoom < -kMaxZoom)
+    zoom = -kMaxZoom;
+  else if (zoom == 0)
+    zoom = 1;
+  Zoom = zoom;
+  ApplyZoomAt(x, y);
+}
+
+void XANMMediaImage2DViewer::MoveX(int delta) {
+  int x = OriginX + delta;
+  if (x > W - VisibleWidth) x = W - VisibleWidth;
+  if (x < 0) x = 0;
+  OriginX = x;
+}
+
+void XANMMediaImage2DViewer::MoveY(int delta) {
+  int y = OriginY + delta;
+  if (y > H - VisibleHeight) y = H - VisibleHeight;
+  if (y < 0) y = 0;
+  OriginY = y;
+}
+
+void XANMMediaImage2DViewer::OnZoomBest(XANCommand*, XANNotification*, XANClientData) { Reframe(); }
+
+void XANMMediaImage2DViewer::OnZoomReal(XANCommand*, XANNotification*, XANClientData) {
+  Zoom = 1;
+  ApplyZoomAt(0, 0);
+}
+
+void XANMMediaImage2DViewer::OnZoomIn(XANCommand*, XANNotification*, XANClientData) { ZoomIn(); }
+
+void XANMMediaImage2DViewer::OnZoomOut(XANCommand*, XANNotification*, XANClientData) { ZoomOut(); }
+
+void XANMMediaImage2DViewer::OnMoveLeft(XANCommand*, XANNotification*, XANClientData) {
+  MoveX(-(W / 8));
+  RefreshView(0);
+}
+
+void XANMMediaImage2DViewer::OnMoveRight(XANCommand*, XANNotification*, XANClientData) {
+  MoveX(W / 8);
+  RefreshView(0);
+}
+
+void XANMMediaImage2DViewer::OnMoveUp(XANCommand*, XANNotification*, XANClientData) {
+  MoveY(H / 8);
+  RefreshView(0);
+}
+
+void XANMMediaImage2DViewer::OnMoveDown(XANCommand*, XANNotification*, XANClientData) {
+  MoveY(-(H / 8));
+  RefreshView(0);
+}
+
+void XANMMediaImage2DViewer::OnScroll(XANCommand* sender, XANNotification*, XANClientData) {
+  // A bar event refreshes only when it moves the view. Comparing with the origin shown (and
+  // not only with the last scrolled one) keeps the view and ViewToImage in step after a
+  // button or key moved the origin behind the bar's back.
+  if (sender && sender == HorizontalScrollBar) {
+    int x = HorizontalScrollBar->GetScrollPos();
+    if (x < 0) x = 0;
+    if (x > W - VisibleWidth) x = W - VisibleWidth;
+    const bool moved = x != OriginX || x != LastScrolledOriginX;
+    OriginX = x;
+    if (moved) {
+      LastScrolledOriginX = x;
+      RefreshView(0);
+    }
+  } else if (sender && sender == VerticalScrollBar) {
+    int y = (H - VisibleHeight) - VerticalScrollBar->GetScrollPos();
+    if (y < 0) y = 0;
+    if (y > H - VisibleHeight) y = H - VisibleHeight;
+    const bool moved = y != OriginY || y != LastScrolledOriginY;
+    OriginY = y;
+    if (moved) {
+      LastScrolledOriginY = y;
+      RefreshView(0);
+    }
+  }
+}
+
+namespace {
+enum class KeyEffect {
+  ZoomIn,
+  ZoomOut,
+  Reframe,
+  Real,
+  FineLeft,
+  FineRight,
+  FineUp,
+  FineDown,
+  CoarseLeft,
+  CoarseRight,
+  CoarseUp,
+  CoarseDown,
+  HomeLeft,
+  HomeRight,
+  HomeUp,
+  HomeDown
+};
+struct KeyTemplate {
+  int group;
+  unsigned long key, modifier, type, fourth;
+  KeyEffect effect;
+};
+// Groups are tried in order; inside a group only the first match acts.
+constexpr KeyTemplate kKeyTemplates[] = {
+    {1, XANKeybdEvent::kZoomIn, 0, 1, 2, KeyEffect::ZoomIn},
+    {1, XANKeybdEvent::kZoomOut, 0, 1, 2, KeyEffect::ZoomOut},
+    {2, XANKeybdEvent::kZoomIn, 1, 1, 2, KeyEffect::Reframe},
+    {2, XANKeybdEvent::kZoomOut, 1, 1, 2, KeyEffect::Real},
+    {3, XANKeybdEvent::kLeft, 0, 1, 2, KeyEffect::FineLeft},
+    {3, XANKeybdEvent::kRight, 0, 1, 2, KeyEffect::FineRight},
+    {4, XANKeybdEvent::kUp, 0, 1, 2, KeyEffect::FineUp},
+    {4, XANKeybdEvent::kDown, 0, 1, 2, KeyEffect::FineDown},
+    {5, XANKeybdEvent::kLeft, 2, 1, 1, KeyEffect::CoarseLeft},
+    {5, XANKeybdEvent::kRight, 2, 1, 1, KeyEffect::CoarseRight},
+    {6, XANKeybdEvent::kUp, 2, 1, 1, KeyEffect::CoarseUp},
+    {6, XANKeybdEvent::kDown, 2, 1, 1, KeyEffect::CoarseDown},
+    {7, XANKeybdEvent::kLeft, 1, 1, 2, KeyEffect::HomeLeft},
+    {7, XANKeybdEvent::kRight, 1, 1, 2, KeyEffect::HomeRight},
+    {8, XANKeybdEvent::kUp, 1, 1, 2, KeyEffect::HomeUp},
+    {8, XANKeybdEvent::kDown, 1, 1, 2, KeyEffect::HomeDown},
+};
+}  // namespace
+
+void XANMMediaImage2DViewer::InterpretKeybdEvent(const char* eventName, XANKeybdEvent* data,
+                                                 XANNotification* notification,
+                                                 XANClientData clientData, int flags) {
+  if (!notification) return;
+  if (data) {
+    int actedGroup = 0;
+    for (const KeyTemplate& t : kKeyTemplates) {
+      if (t.group == actedGroup) continue;
+      const XANKeybdEvent pattern(t.key, t.modifier, t.type, t.fourth);
+      if (!(pattern & *data)) continue;
+      actedGroup = t.group;
+      // Zooms refresh by themselves; pans ask for it.
+      bool pan = true;
+      // clang-format off
+      switch (t.effect) {
+        case KeyEffect::ZoomIn: ZoomIn(); pan = false; break;
+        case KeyEffect::ZoomOut: ZoomOut(); pan = false; break;
+        case KeyEffect::Reframe: Reframe(); pan = false; break;
+        case KeyEffect::Real: Zoom = 1; ApplyZoomAt(0, 0); pan = false; break;
+        case KeyEffect::FineLeft: MoveX(-(W / 64)); break;
+        case KeyEffect::FineRight: MoveX(W / 64); break;
+        case KeyEffect::FineUp: MoveY(H / 64); break;
+        case KeyEffect::FineDown: MoveY(-(H / 64)); break;
+        case KeyEffect::CoarseLeft: MoveX(-(W / 8)); break;
+        case KeyEffect::CoarseRight: MoveX(W / 8); break;
+        case KeyEffect::CoarseUp: MoveY(H / 8); break;
+        case KeyEffect::CoarseDown: MoveY(-(H / 8)); break;
+        case KeyEffect::HomeLeft: OriginX = 0; break;
+        case KeyEffect::HomeRight: OriginX = W - VisibleWidth; break;
+        case KeyEffect::HomeUp: OriginY = H - VisibleHeight; break;
+        case KeyEffect::HomeDown: OriginY = 0; break;
+      }
+      // clang-format on
+      if (pan) RefreshView(0);
+    }
+  }
+  XANViewer::InterpretKeybdEvent(eventName, data, notification, clientData, flags);
+}
+
+void XANMMediaImage2DViewer::OnNavigator(XANCommand*, XANNotification*, XANClientData) {
+  // The navigator reads the picture's size at once, and only one may be open.
+  if (!NavigatorButton || !SourceImage) return;
+  if (Navigator && XANCommand::IsAlive(Navigator)) return;
+  Navigator = new (std::nothrow) XANMMediaImageDlgNavigator(this, "Navigator", SourceImage);
+  if (!Navigator) return;
+  Navigator->SetVisibility(2);
+  Navigator->SyncWithViewer(Zoom, OriginX, OriginY, VisibleWidth, VisibleHeight);
+  NavigatorButton->SetSensitivity(static_cast<int>(kDisabled));
+  NavigatorButton->Refresh(0);
+  AddAnalyseNotificationCB(Navigator, Navigator->GetWindCloseNotification(),
+                           &XANMMediaImage2DViewer::OnNavigatorClosed, XANClientDataFromInt(0));
+}
+
+void XANMMediaImage2DViewer::OnNavigatorClosed(XANCommand*, XANNotification*, XANClientData) {
+  if (!NavigatorButton || !Navigator) return;
+  NavigatorButton->SetSensitivity(static_cast<int>(kEnabled));
+  NavigatorButton->Refresh(0);
+  Navigator = nullptr;
+}
+
+void XANMMediaImage2DViewer::UpdateLayout() {
+  XANDlgBlackBox* area = GetBlackBox();
+  if (area) ResetAttachment(area);
+  for (int i = 0; i < GetIconFrameCount(); ++i)
+    if (XANDlgFrame* frame = GetIconFrame(i)) ResetAttachment(frame);
+  if (HorizontalScrollBar) ResetAttachment(HorizontalScrollBar);
+  if (VerticalScrollBar) ResetAttachment(VerticalScrollBar);
+
+  int r = 1;
+  if (GetIconFrameCount() > 0) {
+    for (int i = 0; i < GetIconFrameCount(); ++i) {
+      XANDlgFrame* frame = GetIconFrame(i);
+      if (!frame) continue;
+      frame->SetVisibility(2);
+      SetHorizontalAttachment(1, 1, {frame});
+    }
+    if (GetIconFrame(0)) SetVerticalAttachment(1, 1, {GetIconFrame(0)});
+    r = 2;
+  }
+  if (GetViewerStyle() & 0x2) {
+    XANDialog* controls[10] = {ZoomBestButton, ZoomRealButton, ZoomOutButton,   ZoomEditor,
+                               ZoomInButton,   MoveLeftButton, MoveRightButton, MoveUpButton,
+                               MoveDownButton, NavigatorButton};
+    XANDialog* frame = dynamic_cast<XANDialog*>(FindChild("IconFrame"));
+    if (frame) {
+      for (int n = 0; n < 10; ++n) {
+        if (!controls[n]) continue;
+        frame->ResetAttachment(controls[n]);
+        frame->SetHorizontalAttachment(1, 5, {controls[n]});
+        frame->SetVerticalAttachment(n + 1, 1, {controls[n]});
+      }
+    }
+    if (ZoomEditor) ZoomEditor->SetVisibleTextWidth(2);
+  }
+  if (area) {
+    SetHorizontalAttachment(r, 1, {area});
+    SetHorizontalAttachment(3, 4, {area});
+    SetVerticalAttachment(1, 1, {area});
+    SetVerticalAttachment(3, 4, {area});
+  }
+  if (HorizontalScrollBar) {
+    HorizontalScrollBar->SetVisibility(2);
+    SetHorizontalAttachment(4, 1, {HorizontalScrollBar});
+    SetVerticalAttachment(1, 1, {HorizontalScrollBar});
+    SetVerticalAttachment(3, 4, {HorizontalScrollBar});
+  }
+  if (VerticalScrollBar) {
+    VerticalScrollBar->SetVisibility(2);
+    SetHorizontalAttachment(r, 1, {VerticalScrollBar});
+    SetHorizontalAttachment(3, 4, {VerticalScrollBar});
+    SetVerticalAttachment(4, 1, {VerticalScrollBar});
+  }
+}

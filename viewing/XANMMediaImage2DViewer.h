@@ -1,0 +1,142 @@
+#pragma once
+// The picture view of the editor: shows one XANPixelImage at an integer zoom factor with zoom
+// and move buttons, a zoom-ratio text, two scroll bars, keyboard panning and zooming and a
+// navigator window. The view is not a camera: on every change the visible part of the
+// picture is cut out, resampled to its screen size and handed to the RGBA representation.
+//
+// View coordinates: screen pixels of the drawing area, origin bottom-left, y up; picture
+// row 0 is shown at the bottom.
+//
+// The drawing surface is one row taller than the height given (the base's GetHeight answers
+// height + 1); the view itself, and all zoom arithmetic, is GetVW() × GetVH().
+//
+// Zoom factor z: z >= 1 is z:1, z <= -2 is 1:|z|. The steps run through -32 ... -2 and
+// 1 ... 32; Reframe may leave a factor above 32 (a tiny picture) or 0 (a zero side).
+
+#include "platform/viewer/XANViewer.h"
+
+class XANDlgEditor;
+class XANDlgPushButton;
+class XANDlgScrollBar;
+class XANKeybdEvent;
+class XANMMediaImageDlgNavigator;
+class XANMMediaImageRGBARep;
+class XANPixelImage;
+
+class XANMMediaImage2DViewer : public XANViewer {
+  XAN_DECLARE_CLASS(XANMMediaImage2DViewer)
+  // The edit frame passes "Viewer", dialog style 0x40000 and viewer style 0xA. Viewer style:
+  // 0x2 icon frame; 0x8 both scroll bars, 0x200 horizontal only, 0x400 vertical only.
+  XANMMediaImage2DViewer(XANDialog* parent, const XANString& identifier,
+                         unsigned long long dialogStyle, int width, int height,
+                         unsigned long viewerStyle);
+  ~XANMMediaImage2DViewer() override;
+
+  const char* GetResourceFilename(int index) const override;
+
+  // Makes picture the source (holding a reference while it is). With reframe set the view is
+  // fitted to the whole picture (and its size read again); otherwise the current zoom and
+  // origin are kept and the navigator gets the new picture.
+  void SetImage(XANPixelImage* picture, unsigned char reframe);
+  // View position (pixels, bottom-left origin) to picture pixel, in place.
+  void ViewToImage(int& x, int& y);
+
+  void Reframe() override;
+  void ZoomIn() override;
+  void ZoomOut() override;
+  void ZoomInAt(int x, int y);
+  void ZoomOutAt(int x, int y);
+  // Factor clamped to -32 ... 32, 0 taken as 1, then applied about the picture point.
+  void SetZoomAt(int zoom, int x, int y);
+  // Recomputes the view for the current factor about the picture point (x, y).
+  void ApplyZoomAt(int x, int y);
+  int GetZoomFactor() const { return Zoom; }
+
+  void InterpretKeybdEvent(const char* eventName, XANKeybdEvent* data,
+                           XANNotification* notification, XANClientData clientData,
+                           int flags) override;
+  void UpdateLayout() override;
+
+  // State, for the navigator and for tests.
+  int GetOriginX() const { return OriginX; }
+  int GetOriginY() const { return OriginY; }
+  int GetVisibleWidth() const { return VisibleWidth; }
+  int GetVisibleHeight() const { return VisibleHeight; }
+  int GetDisplayWidth() const { return DisplayWidth; }
+  int GetDisplayHeight() const { return DisplayHeight; }
+  int GetW() const { return W; }
+  int GetH() const { return H; }
+  int GetVW() const { return VW; }
+  int GetVH() const { return VH; }
+  const XANPixelImage* GetSourceImage() const { return SourceImage; }
+  const XANPixelImage* GetDisplayedImage() const { return DisplayedImage; }
+  XANMMediaImageRGBARep* GetRep() const { return Rep; }
+  XANMMediaImageDlgNavigator* GetNavigator() const { return Navigator; }
+  XANDlgScrollBar* GetHorizontalScrollBar() const { return HorizontalScrollBar; }
+  XANDlgScrollBar* GetVerticalScrollBar() const { return VerticalScrollBar; }
+
+  // Best zoom factor for a W × H picture in a VW × VH view; 0 when a side is below 1.
+  static int BestZoom(int w, int h, int vw, int vh);
+
+ private:
+  static XANViz2DViewer* CreateInnerViewer(const XANString& identifier, int width, int height,
+                                           unsigned long viewerStyle);
+  void RefreshView(unsigned char navigatorFlag);
+  void UpdateScrollBars();
+  void UpdateZoomText();
+  void UpdateMoveButtons();
+  void UpdateNavigator(unsigned char navigatorFlag);
+  void BuildIconFrame();
+  void BuildScrollBars();
+  XANDlgPushButton* BuildButton(XANDialog* frame, const char* identifier, const char* icon);
+  void SetMoveSensitivity(XANDlgPushButton* button, unsigned int& word, bool disabled);
+  // Origin moves, clamped to the picture.
+  void MoveX(int delta);
+  void MoveY(int delta);
+
+  void OnZoomBest(XANCommand* sender, XANNotification* notification, XANClientData data);
+  void OnZoomReal(XANCommand* sender, XANNotification* notification, XANClientData data);
+  void OnZoomIn(XANCommand* sender, XANNotification* notification, XANClientData data);
+  void OnZoomOut(XANCommand* sender, XANNotification* notification, XANClientData data);
+  void OnMoveLeft(XANCommand* sender, XANNotification* notification, XANClientData data);
+  void OnMoveRight(XANCommand* sender, XANNotification* notification, XANClientData data);
+  void OnMoveUp(XANCommand* sender, XANNotification* notification, XANClientData data);
+  void OnMoveDown(XANCommand* sender, XANNotification* notification, XANClientData data);
+  void OnNavigator(XANCommand* sender, XANNotification* notification, XANClientData data);
+  void OnNavigatorClosed(XANCommand* sender, XANNotification* notification, XANClientData data);
+  void OnScroll(XANCommand* sender, XANNotification* notification, XANClientData data);
+
+  XANDlgPushButton* ZoomBestButton = nullptr;
+  XANDlgPushButton* ZoomRealButton = nullptr;
+  XANDlgPushButton* ZoomInButton = nullptr;
+  XANDlgEditor* ZoomEditor = nullptr;
+  XANDlgPushButton* ZoomOutButton = nullptr;
+  XANDlgPushButton* MoveLeftButton = nullptr;
+  XANDlgPushButton* MoveRightButton = nullptr;
+  XANDlgPushButton* MoveUpButton = nullptr;
+  XANDlgPushButton* MoveDownButton = nullptr;
+  XANDlgPushButton* NavigatorButton = nullptr;
+  unsigned int MoveLeftSensitivity = 8;
+  unsigned int MoveRightSensitivity = 8;
+  unsigned int MoveUpSensitivity = 8;
+  unsigned int MoveDownSensitivity = 8;
+  int LastScrolledOriginX = 0;
+  int LastScrolledOriginY = 0;
+  XANDlgScrollBar* HorizontalScrollBar = nullptr;
+  XANDlgScrollBar* VerticalScrollBar = nullptr;
+  XANPixelImage* SourceImage = nullptr;     // one reference held while it is the source
+  XANPixelImage* DisplayedImage = nullptr;  // owned
+  XANMMediaImageRGBARep* Rep = nullptr;     // owned
+  int VW = 0;
+  int VH = 0;
+  int W = 1;
+  int H = 1;
+  int OriginX = 0;
+  int OriginY = 0;
+  int VisibleWidth = 0;
+  int VisibleHeight = 0;
+  int DisplayWidth = 0;
+  int DisplayHeight = 0;
+  int Zoom = 1;
+  XANMMediaImageDlgNavigator* Navigator = nullptr;
+};
