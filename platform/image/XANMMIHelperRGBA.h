@@ -15,8 +15,9 @@
 //   6 Line1   3-pixel nib slanted "/" (dx = dy, -1..1)   7 Line2  5-pixel "/" (-2..2)
 //   8 Line3   3-pixel nib slanted "\" (dx = -dy, -1..1)   9 Line4  5-pixel "\" (-2..2)
 //  10 Line5   7-pixel "/" (-3..3)   11 Line6  7-pixel "\" (-3..3)
-//  12         airbrush: 24 pixels sprayed at random within a radius of 6, from a generator
-//             seeded by the stamp position, so the same stamp gives the same pixels
+//  12         airbrush: 24 drops sprayed at random within a radius of 6 (two may land on
+//             the same pixel), from a generator seeded by the stamp position, so the same
+//             stamp gives the same pixels
 // Any other value draws like Point1.
 
 enum XANMMIBrush {
@@ -45,12 +46,17 @@ class XANMMIHelperRGBA {
   void Clear(unsigned int color);
   void Plot(int x, int y, unsigned int color);
   void Brush(int x, int y, unsigned int color, int brush);
-  // A line from (x0, y0) to (x1, y1) (Bresenham, both end points included) with the brush
-  // stamped at every pixel of it.
+  // A line from (x0, y0) to (x1, y1) (Bresenham, both end points included: one pixel per step
+  // along the longer axis, the other coordinate rounded half up from the start) with the brush
+  // stamped at every pixel of it. Only the part near the picture is walked, so far-away end
+  // points cost nothing.
   void Line(int x0, int y0, int x1, int y1, unsigned int color, int brush);
-  // An ellipse of half-width rx and half-height ry about (cx, cy): its outline (one pixel
-  // wide, 4- and 8-symmetric) or, filled, every pixel inside it too. rx = ry = 0 is one pixel;
-  // a negative half-size draws nothing.
+  // An ellipse of half-width rx and half-height ry about (cx, cy). Inside are the pixels
+  // (x, y) relative to the centre with x²/(rx(rx+1)) + y²/(ry(ry+1)) < 1 (for a circle
+  // x² + y² < r² + r); filled draws them all, the outline those with a 4-neighbour outside
+  // (one pixel wide, mirror-symmetric about both axes through the centre, and about the
+  // diagonals for a circle). A zero half-size gives a straight segment (rx = ry = 0 one pixel);
+  // a negative one draws nothing.
   void Ellipse(int cx, int cy, int rx, int ry, unsigned int color, int filled);
   void Draw(const XANMMIRectangle2DP& rectangle);
   // Scanline flood fill: every pixel 4-connected to the seed with exactly the seed's colour
@@ -60,6 +66,11 @@ class XANMMIHelperRGBA {
   unsigned int Pick(int x, int y) const;
 
  private:
+  unsigned char* Pixels();  // the write buffer for this call, null when nothing can be drawn
+  void Put(int x, int y, unsigned int color);
+  void Span(long long x0, long long x1, long long y, unsigned int color);
+  void Stamp(int x, int y, unsigned int color, int brush);
+
   XANPixelImage* image_;
   unsigned char* pixels_ = nullptr;
   int width_ = 0, height_ = 0;

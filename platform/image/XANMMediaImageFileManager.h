@@ -2,17 +2,28 @@
 // Image files. Types: 1 BMP (".bmp"), 2 PNG (".png"), 3 JPEG (".jpg", ".jpeg"); 0 unknown.
 // Extensions compare without regard to case.
 //
-// Reading (XANPixelImage::CreateFromFile uses Read): BMP is read by our own decoder (1, 4, 8,
-// 16, 24 and 32 bits a pixel, RLE4 and RLE8, bit fields, OS/2 and Windows headers up to V5,
-// bottom-up and top-down); PNG through libpng; JPEG through libjpeg. The type is taken from the
-// file's signature, not its name. A corrupt, truncated or hostile file gives null and one line
+// Reading (XANPixelImage::CreateFromFile uses Read): BMP is read by our own decoder (1, 2, 4,
+// 8, 16, 24 and 32 bits a pixel, RLE4 and RLE8, bit fields, OS/2 and Windows headers up to V5,
+// bottom-up and top-down; pixels an RLE file leaves undefined are transparent, palette
+// indices past the palette opaque black; an RLE run or move leaving the picture is corrupt);
+// PNG through libpng (every colour type and depth, interlace, tRNS as alpha, 16 bits scaled
+// to 8, no gamma correction); JPEG through libjpeg (grey, colour, CMYK; data that ends early
+// is refused). The type is taken from the file's signature, not its name. A corrupt, truncated or hostile file gives null and one line
 // on stderr ("<path>: <reason>"); a declared size over the picture budget is refused before
 // any pixel is allocated.
 //
 // Writing: BMP 32 bits with alpha (BITMAPV4 header with bit masks, bottom-up), PNG RGBA 8 bits
-// (or RGB when every alpha is 255), JPEG quality 90 (alpha dropped). A write goes to a
+// (or RGB when every alpha is 255), JPEG colour at quality 90 unless told otherwise (alpha
+// dropped). A write goes to a
 // temporary file in the same folder that is renamed over the target only when complete and
 // flushed; a failed write removes the temporary file and leaves an existing target as it was.
+// The temporary file is ".<name>.XXXXXX" beside the target and takes the target's permissions
+// (or the usual ones for a new file). A failed write also prints one line on stderr.
+//
+// Test hooks for failed writes: every chunk (at most 64 KiB) written to the disk first asks
+// XANFaultInjector::ShouldFail ("XANFileWrite") and fails as an I/O error when told to
+// (FailNextAllocationOf ("XANFileWrite") fails the first chunk); SetWriteFailureAfterBytes (n)
+// makes every write stop with "no space left" once n bytes are in the file (n < 0: off).
 
 #include "platform/base/XANString.h"
 
@@ -25,12 +36,15 @@ class XANMMediaImageFileManager {
   // The extension of the path's file name without the dot ("png"); "" when none.
   static XANString GetFileExtension(const char* path);
   static int GetTypeFromExtension(const char* extension);
-  // Writes the picture (any format) to path in that type; options may be null or "" (the only
-  // option understood: "quality=N" for JPEG). Returns 0, or a negative code: -1 bad argument
-  // or unknown type, -2 cannot create the temporary file, -3 write error (disk full, I/O),
-  // -4 cannot replace the target, -5 encoder error.
+  // Writes the picture (any format) to path in that type; options may be null or "" (JPEG
+  // understands "quality=N", 1 to 100, and "grey", separated by spaces or commas; other words
+  // are ignored). Returns 0, or a negative code: -1 bad argument (no picture, an empty one, no
+  // path) or unknown type, -2 cannot create the temporary file (missing or read-only folder),
+  // -3 write error (disk full, I/O), -4 cannot replace the target (a folder, say), -5 encoder
+  // error.
   static int Write(const XANPixelImage* image, const XANUnicodeString& path, int type,
                    const char* options = nullptr);
+  static void SetWriteFailureAfterBytes(long long bytes);  // test hook, see above
   // The picture in path as RGBA, or null (see above).
   static XANPixelImage* Read(const char* path);
   // The same from bytes in memory (fuzzing, tests); `name` prefixes the stderr line.

@@ -19,6 +19,8 @@
 
 #include "platform/base/XANBaseUnknown.h"
 
+struct XANPixelBuffer;  // internal: a pixel buffer, shared copy-on-write by whole-row sub-images
+
 class XANPixelImage : public XANBaseUnknown {
   XAN_DECLARE_CLASS(XANPixelImage)
   static constexpr int kGrey = 1, kRGB = 2, kRGBA = 3, kGreyAlpha = 4;
@@ -40,12 +42,17 @@ class XANPixelImage : public XANBaseUnknown {
   static int BytesPerPixel(int format);  // 0 for an unknown format
 
   const unsigned char* GetPixelsToRead() const;
-  unsigned char* GetPixelsToModify();  // unshares a buffer shared with a sub-image first
+  // The pixels to write. A buffer shared with a whole-row sub-image (or with the picture it was
+  // cut from) is first copied, so that the other side never sees the change; null when that
+  // copy cannot be allocated or the picture is empty. Ask again after cutting a sub-image
+  // instead of writing through a pointer obtained before it.
+  unsigned char* GetPixelsToModify();
 
   // Copies the caller owns; null on failure.
   XANPixelImage* Duplicate() const;
   XANPixelImage* Duplicate(int format) const;
-  // The pixels [x0, x1) × [y0, y1), clipped to the picture; null when nothing is left.
+  // The pixels [x0, x1) × [y0, y1), clipped to the picture; null when nothing is left. A
+  // sub-image of whole rows shares the pixels until either side asks to modify them.
   XANPixelImage* CreateSubImage(int x0, int y0, int x1, int y1) const;
   // Resampled to width × height. Mode 2: nearest neighbour, destination pixel (i, j) takes
   // source pixel (⌊i·W/width⌋, ⌊j·H/height⌋), so a magnification by an integer z shows each
@@ -64,8 +71,9 @@ class XANPixelImage : public XANBaseUnknown {
   ~XANPixelImage() override;
 
  private:
-  struct Buffer;
+  // Create without zeroing the pixels (for copies that overwrite every byte).
+  static XANPixelImage* CreateRaw(int width, int height, int format, bool zero);
   int width_, height_, format_;
-  Buffer* buffer_ = nullptr;
+  XANPixelBuffer* buffer_ = nullptr;
   std::size_t offset_ = 0;
 };

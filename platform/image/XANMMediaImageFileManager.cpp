@@ -1,0 +1,194 @@
+#include "platform/image/XANMMediaImageFileManager.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+#include "platform/image/XANPixelImage.h"
+#include "platform/image/codec/XANAtomicFileWriter.h"
+#include "platform/image/codec/XANBmpCodec.h"
+#include "platform/image/codec/XANImageCodecStatus.h"
+#include "platform/image/codec/XANJpegCodec.h"
+#include "platform/image/codec/XANPngCodec.h"
+
+namespace {
+
+// A file is read whole into memory; beyond the picture budget plus room for headers and
+// metadata no picture file we accept can be.
+constexpr std::size_t kFileSlack = std::size_t{16} << 20;
+
+void Report(const char* name, const XANImageCodecStatus& status) {
+  std::fprintf(stderr, "%s: %s\n", name && *name ? name : "(unnamed)", status.Reason());
+}
+
+// Options: words separated by spaces or commas; "quality=N" (1..100, default 90) and "grey".
+struct JpegOptions {
+  int quality = 90;
+  bool grey = false;
+  explicit JpegOptions(const char* options) {
+    for (const char* p = options; p && *p;) {
+      while (*p == ' ' || *p == ',') ++p;
+      const char* end = p;
+      while (*end && *end != ' ' && *end != ',') ++end;
+      const std::size_t n = static_cast<std::size_t>(end - p);
+      if (n > 8 && std::strncmp(p, "quality=", 8) == 0) {
+        char* stop = nullptr;
+        const long v = std::strtol(p + 8, &stop, 10);
+        if (stop == end && v >= 1 && v <= 100) quality = static_cast<int>(v);
+      } else if (n == 4 && std::strncmp(p, "grey", 4) == 0) {
+        grey = true;
+      }
+      p = end;
+    }
+  }
+};
+
+}  // namespace
+
+XANString XANMMediaImageFileManager::GetFileExtension(const char* path) {
+  if (!path) return XANString("");
+  const char* name = std::strrchr(path, '/');
+  name = name ? name + 1 : path;
+  const char* dot = std::strrchr(name, '.');
+  // ".profile" is a name, not an extension; "name." has an empty one.
+  if (!dot || dot == name) return XANString("");
+  return XANString(dot + 1);
+}
+
+int XANMMediaImageFileManager::GetTypeFromExtension(const char* extension) {
+  if (!extension) return kUnknown;
+  if (*extension == '.') ++extension;
+  if (strcasecmp(extension, "bmp") == 0) return kBMP;
+  if (strcasecmp(extension, "png") == 0) return kPNG;
+  if (strcasecmp(extension, "jpg") == 0 || strcasecmp(extension, "jpeg") == 0) return kJPEG;
+  return kUnknown;
+}
+
+int XANMMediaImageFileManager::Write(const XANPixelImage* image, const XANUnicodeString& path, int type,
+                                     const char* options) {
+  XANImageCodecStatus status;
+  const char* name = path.c_str();
+  if (!image || path.IsEmpty() || (type != kBMP && type != kPNG && type != kJPEG)) {
+    if (!image) status.Fail("no picture to write");
+    else if (path.IsEmpty()) status.Fail("no file name");
+    else status.Fail("unknown image type %d", type);
+    Report(name, status);
+    return -1;
+  }
+  if (image->GetWidth() <= 0 || image->GetHeight() <= 0) {
+    status.Fail("an empty picture cannot be written");
+    Report(name, status);
+    return -1;
+  }
+  // The encoders take RGBA; other formats are converted on a copy.
+  XANPixelImage* converted = nullptr;
+  const XANPixelImage* rgba = image;
+  if (image->GetFormat() != XANPixelImage::kRGBA) {
+    converted = image->Duplicate(XANPixelImage::kRGBA);
+    if (!converted) {
+      status.Fail("cannot convert the picture for writing");
+      Report(name, status);
+      return -5;
+    }
+    rgba = converted;
+  }
+  XANAtomicFileWriter out;
+  int result = out.Open(name, status);
+  if (result == 0) {
+    switch (type) {
+      case kBMP: result = XANBmpCodec::Write(rgba, out, status); break;
+      case kPNG: result = XANPngCodec::Write(rgba, out, status); break;
+      default: {
+        const JpegOptions jpeg(options);
+        result = XANJpegCodec::Write(rgba, out, jpeg.quality, jpeg.grey, status);
+        break;
+      }
+    }
+    if (result == 0) result = out.Commit();
+    else out.Abort();
+  }
+  if (converted) converted->Release();
+  if (result != 0) Report(name, status);
+  return result;
+}
+
+void XANMMediaImageFileManager::SetWriteFailureAfterBytes(long long bytes) {
+  XANAtomicFileWriter::SetFailAfterBytes(bytes);
+}
+
+XANPixelImage* XANMMediaImageFileManager::Read(const char* path) {
+  XANImageCodecStatus status;
+  if (!path || !*path) {
+    status.Fail("no file name");
+    Report(path, status);
+    return nullptr;
+  }
+  const int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    status.Fail("cannot open: %s", std::strerror(errno));
+    Report(path, status);
+    return nullptr;
+  }
+  struct stat st;
+  unsigned char* data = nullptr;
+  std::size_t size = 0;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    status.Fail("not a regular file");
+  } else if (st.st_size <= 0) {
+    status.Fail("empty file");
+  } else if (static_cast<unsigned long long>(st.st_size) > XANPixelImage::GetMemoryBudget() + kFileSlack) {
+    status.Fail("file of %lld bytes is too large for the picture budget", static_cast<long long>(st.st_size));
+  } else {
+    size = static_cast<std::size_t>(st.st_size);
+    data = static_cast<unsigned char*>(std::malloc(size));
+    if (!data) status.Fail("out of memory");
+    std::size_t done = 0;
+    while (data && done < size) {
+      const ssize_t n = ::read(fd, data + done, size - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        if (n < 0) status.Fail("read error: %s", std::strerror(errno));
+        else status.Fail("file shrank while being read");
+        break;
+      }
+      done += static_cast<std::size_t>(n);
+    }
+  }
+  close(fd);
+  XANPixelImage* image = nullptr;
+  if (!status.Failed()) {
+    image = ReadFromMemory(data, size, path);
+  } else {
+    Report(path, status);
+  }
+  std::free(data);
+  return image;
+}
+
+XANPixelImage* XANMMediaImageFileManager::ReadFromMemory(const unsigned char* data, unsigned long size,
+                                                         const char* name) {
+  XANImageCodecStatus status;
+  XANPixelImage* image = nullptr;
+  if (!data || size == 0) {
+    status.Fail("empty file");
+  } else if (XANBmpCodec::HasSignature(data, size)) {
+    image = XANBmpCodec::Read(data, size, status);
+  } else if (XANPngCodec::HasSignature(data, size)) {
+    image = XANPngCodec::Read(data, size, status);
+  } else if (XANJpegCodec::HasSignature(data, size)) {
+    image = XANJpegCodec::Read(data, size, status);
+  } else {
+    status.Fail("not a BMP, PNG or JPEG file");
+  }
+  if (!image) {
+    if (!status.Failed()) status.Fail("cannot be read");
+    Report(name, status);
+  }
+  return image;
+}

@@ -1,0 +1,249 @@
+// Pictures: creation and the budget, copies, format conversions, sub-images with their shared
+// buffers, row order and resampling.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "platform/base/XANFaultInjector.h"
+#include "platform/image/XANPixelImage.h"
+#include "tests/platform/image_TestPictures.h"
+
+namespace {
+
+std::vector<unsigned char> Bytes(const XANPixelImage* image) {
+  const unsigned char* p = image->GetPixelsToRead();
+  return std::vector<unsigned char>(p, p + image->GetByteCount());
+}
+
+class PixelImageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    XANFaultInjector::Reset();
+    budget_ = XANPixelImage::GetMemoryBudget();
+  }
+  void TearDown() override {
+    XANPixelImage::SetMemoryBudget(budget_);
+    XANFaultInjector::Reset();
+  }
+  std::size_t budget_ = 0;
+};
+
+TEST_F(PixelImageTest, CreateGivesZeroedPicturesOfEachFormat) {
+  const struct { int format, bpp; } cases[] = {{1, 1}, {2, 3}, {3, 4}, {4, 2}};
+  for (const auto& c : cases) {
+    ImageRef image(XANPixelImage::Create(5, 3, c.format));
+    ASSERT_TRUE(image) << "format " << c.format;
+    EXPECT_EQ(image->GetbytesPerPixel(), c.bpp);
+    EXPECT_EQ(image->GetByteCount(), 15u * c.bpp);
+    int w = 0, h = 0;
+    image->GetSize(w, h);
+    EXPECT_EQ(w, 5);
+    EXPECT_EQ(h, 3);
+    EXPECT_EQ(Bytes(image.get()), std::vector<unsigned char>(15 * c.bpp, 0));
+    EXPECT_EQ(image->GetRefCount(), 1u);
+  }
+  EXPECT_EQ(XANPixelImage::Create(2, 2, 0), nullptr);
+  EXPECT_EQ(XANPixelImage::Create(2, 2, 5), nullptr);
+  EXPECT_EQ(XANPixelImage::Create(-1, 2, 3), nullptr);
+  ImageRef empty(XANPixelImage::Create(0, 7, 3));
+  ASSERT_TRUE(empty);
+  EXPECT_EQ(empty->GetByteCount(), 0u);
+}
+
+TEST_F(PixelImageTest, ABufferOfAFreedPictureIsReusedAndComesBackZeroed) {
+  const int side = 512;  // 1 MiB: large enough to be kept for reuse
+  const unsigned char* first = nullptr;
+  {
+    ImageRef a(XANPixelImage::Create(side, side, 3));
+    ASSERT_TRUE(a);
+    std::memset(a->GetPixelsToModify(), 0xAB, a->GetByteCount());
+    first = a->GetPixelsToRead();
+  }
+  ImageRef b(XANPixelImage::Create(side, side, 3));
+  ASSERT_TRUE(b);
+  EXPECT_EQ(b->GetPixelsToRead(), first);
+  const std::vector<unsigned char> bytes = Bytes(b.get());
+  EXPECT_EQ(std::count(bytes.begin(), bytes.end(), 0), static_cast<long>(bytes.size()));
+}
+
+TEST_F(PixelImageTest, APictureOverTheBudgetIsRefusedWithoutAnyAllocation) {
+  XANPixelImage::SetMemoryBudget(1000);
+  XANFaultInjector::Reset();
+  EXPECT_EQ(XANPixelImage::Create(16, 16, 3), nullptr);  // 1024 bytes
+  EXPECT_EQ(XANFaultInjector::AllocationCount(), 0);
+  ImageRef fits(XANPixelImage::Create(25, 10, 3));        // exactly 1000
+  ASSERT_TRUE(fits);
+  EXPECT_EQ(fits->CreateZoomedImage(26, 10, 2), nullptr) << "every picture made obeys the budget";
+  XANPixelImage::SetMemoryBudget(budget_);
+  EXPECT_EQ(XANPixelImage::Create(1 << 16, 1 << 16, 3), nullptr) << "16 GiB over the default";
+}
+
+TEST_F(PixelImageTest, AFailedPixelBufferGivesNullAndTheNextSucceeds) {
+  XANFaultInjector::FailNextAllocationOf("XANPixelBuffer");
+  EXPECT_EQ(XANPixelImage::Create(4, 4, 3), nullptr);
+  ImageRef ok(XANPixelImage::Create(4, 4, 3));
+  EXPECT_TRUE(ok);
+  XANFaultInjector::FailNextAllocationOf("XANPixelImage");
+  EXPECT_EQ(ok->Duplicate(), nullptr);
+  XANFaultInjector::FailNextAllocationOf("XANPixelBuffer");
+  EXPECT_EQ(ok->CreateZoomedImage(8, 8, 2), nullptr);
+}
+
+TEST_F(PixelImageTest, DuplicateIsAnIndependentCopy) {
+  ImageRef a(CountingPicture(3, 2));
+  ImageRef b(a->Duplicate());
+  ASSERT_TRUE(b);
+  EXPECT_EQ(Bytes(b.get()), Bytes(a.get()));
+  b->GetPixelsToModify()[0] ^= 0xFF;
+  a->GetPixelsToModify()[5] ^= 0xFF;
+  EXPECT_NE(Bytes(a.get())[0], Bytes(b.get())[0]);
+  EXPECT_NE(Bytes(a.get())[5], Bytes(b.get())[5]);
+}
+
+TEST_F(PixelImageTest, DuplicateConvertsBetweenFormats) {
+  ImageRef rgba(XANPixelImage::Create(2, 1, 3));
+  const unsigned char px[8] = {10, 200, 30, 40, 90, 90, 90, 0};
+  std::memcpy(rgba->GetPixelsToModify(), px, 8);
+  const struct {
+    int format;
+    std::vector<unsigned char> bytes;
+  } cases[] = {
+      {1, {124, 90}},  // (299·10 + 587·200 + 114·30) / 1000 = 123.81
+      {2, {10, 200, 30, 90, 90, 90}},
+      {3, {10, 200, 30, 40, 90, 90, 90, 0}},
+      {4, {124, 40, 90, 0}},
+  };
+  for (const auto& c : cases) {
+    ImageRef d(rgba->Duplicate(c.format));
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->GetFormat(), c.format);
+    EXPECT_EQ(Bytes(d.get()), c.bytes) << "to format " << c.format;
+  }
+  ImageRef grey(XANPixelImage::Create(1, 1, 1));
+  grey->GetPixelsToModify()[0] = 77;
+  ImageRef up(grey->Duplicate(3));
+  EXPECT_EQ(Bytes(up.get()), (std::vector<unsigned char>{77, 77, 77, 255}));
+  ImageRef ga(XANPixelImage::Create(1, 1, 4));
+  ga->GetPixelsToModify()[0] = 5;
+  ga->GetPixelsToModify()[1] = 6;
+  ImageRef ga3(ga->Duplicate(3));
+  EXPECT_EQ(Bytes(ga3.get()), (std::vector<unsigned char>{5, 5, 5, 6}));
+  ImageRef rgb(XANPixelImage::Create(1, 1, 2));
+  ImageRef rgb3(rgb->Duplicate(3));
+  EXPECT_EQ(Bytes(rgb3.get()), (std::vector<unsigned char>{0, 0, 0, 255}));
+  EXPECT_EQ(rgb->Duplicate(9), nullptr);
+}
+
+TEST_F(PixelImageTest, SubImageCutsAndClipsTheRectangle) {
+  ImageRef a(CountingPicture(4, 3));
+  ImageRef sub(a->CreateSubImage(1, 1, 3, 3));
+  ASSERT_TRUE(sub);
+  EXPECT_EQ(sub->GetWidth(), 2);
+  EXPECT_EQ(sub->GetHeight(), 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x) EXPECT_EQ(PixelWord(sub.get(), x, y), PixelWord(a.get(), x + 1, y + 1));
+  ImageRef clipped(a->CreateSubImage(-5, 2, 100, 100));
+  ASSERT_TRUE(clipped);
+  EXPECT_EQ(clipped->GetWidth(), 4);
+  EXPECT_EQ(clipped->GetHeight(), 1);
+  EXPECT_EQ(PixelWord(clipped.get(), 3, 0), PixelWord(a.get(), 3, 2));
+  EXPECT_EQ(a->CreateSubImage(4, 0, 9, 3), nullptr);
+  EXPECT_EQ(a->CreateSubImage(2, 2, 2, 3), nullptr);
+  EXPECT_EQ(a->CreateSubImage(3, 0, 1, 3), nullptr);
+}
+
+// A sub-image of whole rows shares the buffer until one side writes; neither side may see the
+// other's changes, whichever writes first, and the shared rows survive the parent's release.
+TEST_F(PixelImageTest, WholeRowSubImagesNeverSeeEachOthersWrites) {
+  ImageRef a(CountingPicture(3, 4));
+  const std::vector<unsigned char> original = Bytes(a.get());
+  ImageRef rows(a->CreateSubImage(0, 1, 3, 3));
+  ASSERT_TRUE(rows);
+  const std::vector<unsigned char> rowsBefore = Bytes(rows.get());
+  EXPECT_EQ(rowsBefore, std::vector<unsigned char>(original.begin() + 12, original.begin() + 36));
+
+  a->GetPixelsToModify()[12] = 0;  // parent writes first
+  EXPECT_EQ(Bytes(rows.get()), rowsBefore);
+  ImageRef again(a->CreateSubImage(0, 0, 3, 4));
+  again->GetPixelsToModify()[0] = 99;  // sub-image writes first
+  EXPECT_EQ(Bytes(a.get())[0], original[0]);
+  a->InvertLineProgression();
+  EXPECT_EQ(Bytes(again.get())[12], 0) << "flipping the parent leaves the sub-image";
+  a.Reset(nullptr);
+  EXPECT_EQ(Bytes(rows.get()), rowsBefore);
+}
+
+TEST_F(PixelImageTest, InvertLineProgressionReversesTheRows) {
+  ImageRef a(CountingPicture(2, 3, 2));
+  const std::vector<unsigned char> before = Bytes(a.get());
+  a->InvertLineProgression();
+  const std::vector<unsigned char> after = Bytes(a.get());
+  for (int y = 0; y < 3; ++y)
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(after[y * 6 + i], before[(2 - y) * 6 + i]);
+  a->InvertLineProgression();
+  EXPECT_EQ(Bytes(a.get()), before);
+  ImageRef wide(CountingPicture(3000, 2));  // rows longer than the swap chunk
+  const std::vector<unsigned char> w0 = Bytes(wide.get());
+  wide->InvertLineProgression();
+  EXPECT_TRUE(std::equal(w0.begin(), w0.begin() + 12000, Bytes(wide.get()).begin() + 12000));
+}
+
+// Mode 2 agrees with the viewer's pixel blocks: at z:1 each source pixel is a z × z block from
+// the bottom-left corner; at 1:z every z-th pixel from the first.
+TEST_F(PixelImageTest, NearestNeighbourMatchesIntegerZoomBlocks) {
+  ImageRef a(CountingPicture(3, 2));
+  for (int z = 1; z <= 4; ++z) {
+    ImageRef big(a->CreateZoomedImage(3 * z, 2 * z, 2));
+    ASSERT_TRUE(big);
+    for (int y = 0; y < 2 * z; ++y)
+      for (int x = 0; x < 3 * z; ++x)
+        ASSERT_EQ(PixelWord(big.get(), x, y), PixelWord(a.get(), x / z, y / z)) << z << " " << x << "," << y;
+  }
+  ImageRef src(CountingPicture(9, 6));
+  ImageRef small(src->CreateZoomedImage(3, 2, 2));
+  ASSERT_TRUE(small);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(PixelWord(small.get(), x, y), PixelWord(src.get(), 3 * x, 3 * y));
+  ImageRef odd(a->CreateZoomedImage(5, 1, 2));  // column i takes ⌊3i/5⌋: 0 0 1 1 2
+  const int expected[5] = {0, 0, 1, 1, 2};
+  for (int x = 0; x < 5; ++x) EXPECT_EQ(PixelWord(odd.get(), x, 0), PixelWord(a.get(), expected[x], 0));
+}
+
+TEST_F(PixelImageTest, AreaAveragingTakesTheMeanOfTheCoveredArea) {
+  ImageRef a(XANPixelImage::Create(4, 2, 1));
+  const unsigned char grey[8] = {0, 10, 100, 101, 20, 31, 255, 255};
+  std::memcpy(a->GetPixelsToModify(), grey, 8);
+  ImageRef half(a->CreateZoomedImage(2, 1, 1));
+  ASSERT_TRUE(half);
+  EXPECT_EQ(Bytes(half.get()), (std::vector<unsigned char>{15, 178}));  // 61/4 = 15.25, 711/4 = 177.75
+  // 3 → 2 columns: the middle one is split half and half.
+  ImageRef b(XANPixelImage::Create(3, 1, 1));
+  const unsigned char row[3] = {0, 100, 200};
+  std::memcpy(b->GetPixelsToModify(), row, 3);
+  ImageRef two(b->CreateZoomedImage(2, 1, 1));
+  EXPECT_EQ(Bytes(two.get()), (std::vector<unsigned char>{33, 167}));  // (0 + 50)/1.5, (50 + 200)/1.5
+  // Magnifying falls back to nearest; each channel of RGBA is averaged on its own.
+  ImageRef big(b->CreateZoomedImage(6, 2, 1));
+  EXPECT_EQ(Bytes(big.get()), (std::vector<unsigned char>{0, 0, 100, 100, 200, 200, 0, 0, 100, 100, 200, 200}));
+  ImageRef rgba(XANPixelImage::Create(2, 2, 3));
+  const unsigned char four[16] = {0, 0, 0, 0, 255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255};
+  std::memcpy(rgba->GetPixelsToModify(), four, 16);
+  ImageRef one(rgba->CreateZoomedImage(1, 1, 1));
+  EXPECT_EQ(Bytes(one.get()), (std::vector<unsigned char>{64, 64, 64, 191}));
+}
+
+TEST_F(PixelImageTest, ZoomRefusesZeroSizesEmptySourcesAndUnknownModes) {
+  ImageRef a(CountingPicture(2, 2));
+  EXPECT_EQ(a->CreateZoomedImage(0, 4, 2), nullptr);
+  EXPECT_EQ(a->CreateZoomedImage(4, 0, 1), nullptr);
+  EXPECT_EQ(a->CreateZoomedImage(-1, 4, 2), nullptr);
+  EXPECT_EQ(a->CreateZoomedImage(4, 4, 0), nullptr);
+  EXPECT_EQ(a->CreateZoomedImage(4, 4, 3), nullptr);
+  ImageRef empty(XANPixelImage::Create(0, 0, 3));
+  EXPECT_EQ(empty->CreateZoomedImage(4, 4, 2), nullptr);
+}
+
+}  // namespace
