@@ -1,7 +1,8 @@
 #pragma once
 // A small image panel: shows a picture fitted into width × height pixels (aspect kept,
-// centred, area-averaged when reduced, nearest-neighbour when enlarged, over a grey
-// checkerboard so transparency shows). Its framebuffer is what a user sees.
+// centred, area-averaged when reduced, nearest-neighbour when enlarged, alpha blended over a
+// checkerboard of 8-pixel squares in greys 204 and 153 so transparency shows). Its
+// framebuffer (RGBA, width × height, opaque) is what a user sees.
 
 #include "platform/toolkit/XANDlgFrame.h"
 
@@ -21,7 +22,8 @@ class XANMMediaImageDlgFrmPreview : public XANDlgFrame {
   // picture: it draws it at once.
   void Refresh(const XANPixelImage* image);
   // A new RGBA picture of the given one fitted into the panel (aspect kept, at most width ×
-  // height, at least 1 × 1), owned by the caller; null on failure or for a null picture.
+  // height, at least 1 × 1), owned by the caller; null on failure or for a null or empty
+  // picture. Any format the picture converts from (1 to 4) is accepted.
   XANPixelImage* CreateAdjustedImage(const XANPixelImage* image) const;
 
   int GetPanelWidth() const { return width_; }
