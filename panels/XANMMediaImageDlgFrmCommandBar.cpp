@@ -1,0 +1,84 @@
+#include "panels/XANMMediaImageDlgFrmCommandBar.h"
+
+#include <new>
+
+#include "platform/toolkit/XANDlgPushButton.h"
+
+XAN_IMPLEMENT_CLASS(XANMMediaImageDlgFrmCommandBar, XANBaseUnknown, "FolioBench")
+
+namespace {
+
+struct CommandEntry {
+  std::int32_t code;
+  const char* identifier;
+  const char* icon;
+};
+
+// The buttons, in the order they appear in the row.
+constexpr CommandEntry kCommands[XANMMediaImageDlgFrmCommandBar::kButtonCount] = {
+    {ImageCommandSave, "Save", "I_Save"},
+    {ImageCommandProperty, "Property", "I_Properties"},
+    {ImageCommandClear, "Clear", "I_MMIClear"},
+    {ImageCommandFlip, "Flip", "I_MMIFlip"},
+    {ImageCommandBrightness, "Brightness", "I_Brightness"}};
+
+}  // namespace
+
+XANMMediaImageDlgFrmCommandBar::XANMMediaImageDlgFrmCommandBar(XANDialog* parent)
+    : XANDlgFrame(parent, "CommandBar", 0x40000) {
+  XANDlgPushButton** slots[kButtonCount] = {&SaveButton, &PropertyButton, &ClearButton, &FlipButton,
+                                            &BrightnessButton};
+  for (int i = 0; i < kButtonCount; ++i) {
+    XANDlgPushButton* b = new (std::nothrow) XANDlgPushButton(this, kCommands[i].identifier, 0);
+    *slots[i] = b;
+    if (!b) {
+      continue;
+    }
+    b->SetIconName(kCommands[i].icon, "", "", "");
+    AddAnalyseNotificationCB(b, b->GetPushBActivateNotification(),
+                             &XANMMediaImageDlgFrmCommandBar::OnCommand,
+                             XANClientDataFromInt(kCommands[i].code));
+  }
+  SetHorizontalAttachment(0, 1,
+                          {SaveButton, PropertyButton, ClearButton, FlipButton, BrightnessButton});
+}
+
+XANMMediaImageDlgFrmCommandBar::~XANMMediaImageDlgFrmCommandBar() {
+  // The buttons go with the dialog tree.
+  CommandCode = 0;
+  SaveButton = nullptr;
+  PropertyButton = nullptr;
+  ClearButton = nullptr;
+  FlipButton = nullptr;
+  BrightnessButton = nullptr;
+}
+
+const char* XANMMediaImageDlgFrmCommandBar::GetResourceFilename(int index) const {
+  if (index < 1) {
+    return ClassName();
+  }
+  return XANDlgFrame::GetResourceFilename(index - 1);
+}
+
+XANDlgPushButton* XANMMediaImageDlgFrmCommandBar::GetButton(int index) const {
+  switch (index) {
+    case 0:
+      return SaveButton;
+    case 1:
+      return PropertyButton;
+    case 2:
+      return ClearButton;
+    case 3:
+      return FlipButton;
+    case 4:
+      return BrightnessButton;
+    default:
+      return nullptr;
+  }
+}
+
+void XANMMediaImageDlgFrmCommandBar::OnCommand(XANCommand*, XANNotification*,
+                                               XANClientData clientData) {
+  CommandCode = static_cast<std::int32_t>(XANClientDataToInt(clientData));
+  SendNotification(GetFather(), XANGetMMIUpdateNotification());
+}

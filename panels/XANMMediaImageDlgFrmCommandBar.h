@@ -1,0 +1,33 @@
+#pragma once
+// The command bar of the edit frame: a row of push buttons that record the pressed button's
+// command code and tell the edit frame, which carries the command out.
+
+#include <cstdint>
+
+#include "editframe/XANMMediaImageEditTypes.h"
+#include "platform/toolkit/XANDlgFrame.h"
+
+class XANDlgPushButton;
+
+class XANMMediaImageDlgFrmCommandBar : public XANDlgFrame {
+  XAN_DECLARE_CLASS(XANMMediaImageDlgFrmCommandBar)
+  explicit XANMMediaImageDlgFrmCommandBar(XANDialog* parent);
+  ~XANMMediaImageDlgFrmCommandBar() override;
+
+  const char* GetResourceFilename(int index) const override;
+
+  // Code of the last button pressed (an ImageCommand); 0 before the first press.
+  std::int32_t CommandCode = 0;
+
+  static constexpr int kButtonCount = 5;
+  XANDlgPushButton* GetButton(int index) const;  // in order Save, Property, Clear, Flip, Brightness
+
+ private:
+  XANDlgPushButton* SaveButton = nullptr;
+  XANDlgPushButton* PropertyButton = nullptr;
+  XANDlgPushButton* ClearButton = nullptr;
+  XANDlgPushButton* FlipButton = nullptr;
+  XANDlgPushButton* BrightnessButton = nullptr;
+
+  void OnCommand(XANCommand* sender, XANNotification* notification, XANClientData clientData);
+};
