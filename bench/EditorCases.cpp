@@ -1,0 +1,129 @@
+// Interactive events of the editor, each timed as the user causes it: one input-driver call.
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "bench/BenchHost.h"
+#include "platform/image/XANPixelImage.h"
+#include "platform/toolkit/XANApplication.h"
+
+namespace {
+
+constexpr unsigned int kWhite = 0xFFFFFFFFu;
+constexpr int kAffirmative = 3;
+
+// The baseline: the picture copied into a buffer that already exists.
+void BM_Memcpy(benchmark::State& state) {
+  const std::size_t bytes = static_cast<std::size_t>(state.range(0)) * state.range(0) * 4;
+  std::vector<unsigned char> from(bytes, 1), to(bytes, 2);
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), bytes);
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(BM_Memcpy)->Arg(512)->Arg(2000)->Arg(4096)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// One drag of the Line tool in an editor at its best zoom, with the navigator open.
+void BM_PreviewDrag(benchmark::State& state) {
+  const int side = static_cast<int>(state.range(0));
+  XANPixelImage* picture = MakeUniformPicture(side, kWhite);
+  BenchHost host;
+  if (!picture || !host.Launch(*picture) || !host.ChooseTool("EditMode/Line") ||
+      !host.OpenNavigator() || !host.PressAt(side / 4, side / 4)) {
+    state.SkipWithError("the editor could not be set up");
+  }
+  // A reduced view reaches only every |z|-th pixel: points on multiples of 16 are reachable.
+  const int far[2][2] = {{side / 16 * 12, side / 16 * 8}, {side / 16 * 8, side / 16 * 12}};
+  int i = 0;
+  for (auto _ : state) {
+    host.DragTo(far[i][0], far[i][1]);
+    i ^= 1;
+  }
+  host.ReleaseAt(far[i][0], far[i][1]);
+  if (picture) picture->Release();
+}
+BENCHMARK(BM_PreviewDrag)->Arg(512)->Arg(2000)->Arg(4096)->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// One drag of the Brush tool at 1:1: a short stroke segment.
+void BM_BrushDrag(benchmark::State& state) {
+  const int side = static_cast<int>(state.range(0));
+  XANPixelImage* picture = MakeUniformPicture(side, kWhite);
+  BenchHost host;
+  bool ready = picture && host.Launch(*picture) && host.ChooseTool("EditMode/Brush") &&
+               host.ChooseTool("Brushes/Point3");
+  host.SetZoom(1);
+  if (!ready || !host.PressAt(100, 100)) state.SkipWithError("the editor could not be set up");
+  int x = 100, dx = 3;
+  for (auto _ : state) {
+    x += dx;
+    if (x > 400 || x < 100) dx = -dx;
+    host.DragTo(x, 100 + (x % 40));
+  }
+  host.ReleaseAt(x, 100);
+  if (picture) picture->Release();
+}
+BENCHMARK(BM_BrushDrag)->Arg(512)->Arg(4096)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// A fill of a uniform picture (a click of the Fill tool). Between fills, Clear makes the
+// picture uniform in the other colour again, untimed.
+void BM_FloodFill(benchmark::State& state) {
+  const int side = static_cast<int>(state.range(0));
+  XANPixelImage* picture = MakeUniformPicture(side, kWhite);
+  BenchHost host;
+  if (!picture || !host.Launch(*picture) || !host.ChooseTool("EditMode/Fill")) {
+    state.SkipWithError("the editor could not be set up");
+  }
+  for (auto _ : state) {
+    host.ClickAt(side / 2, side / 2);
+    state.PauseTiming();
+    XANApplication::Instance().QueueAnswer(kAffirmative);
+    host.Command("Clear");
+    state.ResumeTiming();
+  }
+  if (picture) picture->Release();
+}
+BENCHMARK(BM_FloodFill)->Arg(2000)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// One Apply of the colour adjust dialog with brightness, contrast and gamma moved.
+void BM_AdjustApply(benchmark::State& state) {
+  constexpr const char* kDialog = "Editor/Frame/Color adjust";
+  const int side = static_cast<int>(state.range(0));
+  XANPixelImage* picture = MakePhotoPicture(side);
+  BenchHost host;
+  XANInputDriver& d = host.Driver();
+  if (!picture || !host.Launch(*picture) || !host.Command("Brightness") ||
+      !d.SetSliderValue("Editor/Frame/Color adjust/ColorAdjust/BrightnessSlider", 0.2) ||
+      !d.SetSliderValue("Editor/Frame/Color adjust/ColorAdjust/ContrastSlider", 0.3) ||
+      !d.SetSliderValue("Editor/Frame/Color adjust/ColorAdjust/GammaSlider", 1.4)) {
+    state.SkipWithError("the colour adjust dialog could not be set up");
+  }
+  for (auto _ : state) d.PressApply(kDialog);
+  d.PressCancel(kDialog);
+  if (picture) picture->Release();
+}
+BENCHMARK(BM_AdjustApply)->Arg(2000)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// LaunchEditor until the editor is built, shown and its viewer drawn.
+void BM_Launch(benchmark::State& state) {
+  const int side = static_cast<int>(state.range(0));
+  XANPixelImage* picture = MakePhotoPicture(side);
+  if (!picture) state.SkipWithError("no picture");
+  for (auto _ : state) {
+    state.PauseTiming();
+    BenchHost* host = new BenchHost();
+    state.ResumeTiming();
+    if (picture && !host->Launch(*picture)) state.SkipWithError("LaunchEditor failed");
+    state.PauseTiming();
+    delete host;
+    state.ResumeTiming();
+  }
+  if (picture) picture->Release();
+}
+BENCHMARK(BM_Launch)->Arg(2000)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace

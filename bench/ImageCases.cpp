@@ -1,0 +1,123 @@
+// Platform services the editor calls: the navigator's resampling and the file writers, with
+// libpng at its default settings as the reference for PNG.
+
+#include <benchmark/benchmark.h>
+#include <png.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "bench/BenchHost.h"
+#include "platform/base/XANString.h"
+#include "platform/image/XANMMediaImageFileManager.h"
+#include "platform/image/XANPixelImage.h"
+
+namespace {
+
+// A folder in memory when there is one, so that the disk does not dominate.
+std::string OutputPath(const char* name) {
+  struct stat info;
+  const std::string folder = ::stat("/dev/shm", &info) == 0 && S_ISDIR(info.st_mode)
+                                 ? "/dev/shm"
+                                 : "/tmp";
+  return folder + "/rasterpad-bench-" + std::to_string(::getpid()) + "-" + name;
+}
+
+double FileSize(const std::string& path) {
+  struct stat info;
+  return ::stat(path.c_str(), &info) == 0 ? static_cast<double>(info.st_size) : -1.0;
+}
+
+// The navigator's view of the picture: its longer side is 200 pixels.
+void BM_NavigatorImage(benchmark::State& state) {
+  const int side = static_cast<int>(state.range(0));
+  XANPixelImage* picture = MakePhotoPicture(side);
+  if (!picture) state.SkipWithError("no picture");
+  for (auto _ : state) {
+    XANPixelImage* small = picture ? picture->CreateZoomedImage(200, 200, 1) : nullptr;
+    benchmark::DoNotOptimize(small);
+    if (small) small->Release();
+  }
+  if (picture) picture->Release();
+}
+BENCHMARK(BM_NavigatorImage)->Arg(2000)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void SaveCase(benchmark::State& state, int type, const char* name) {
+  const int side = static_cast<int>(state.range(0));
+  XANPixelImage* picture = MakePhotoPicture(side);
+  const std::string path = OutputPath(name);
+  if (!picture) state.SkipWithError("no picture");
+  for (auto _ : state) {
+    if (picture && XANMMediaImageFileManager::Write(picture, XANUnicodeString(path.c_str()),
+                                                    type) != 0) {
+      state.SkipWithError("the write failed");
+      break;
+    }
+  }
+  state.counters["bytes"] = FileSize(path);
+  ::unlink(path.c_str());
+  if (picture) picture->Release();
+}
+
+void BM_SaveBmp(benchmark::State& state) { SaveCase(state, XANMMediaImageFileManager::kBMP, "a.bmp"); }
+BENCHMARK(BM_SaveBmp)->Arg(2000)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_SavePng(benchmark::State& state) { SaveCase(state, XANMMediaImageFileManager::kPNG, "a.png"); }
+BENCHMARK(BM_SavePng)->Arg(2000)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The same opaque picture through libpng with nothing set but what the picture needs (8-bit
+// RGB, top row first).
+bool WriteReferencePng(const XANPixelImage* picture, const std::string& path,
+                       std::vector<unsigned char>& row) {
+  FILE* file = ::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  bool ok = false;
+  if (info && setjmp(png_jmpbuf(png)) == 0) {
+    const int w = picture->GetWidth(), h = picture->GetHeight();
+    png_init_io(png, file);
+    png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    row.resize(static_cast<std::size_t>(w) * 3);
+    const unsigned char* pixels = picture->GetPixelsToRead();
+    for (int y = h - 1; y >= 0; --y) {
+      const unsigned char* from = pixels + static_cast<std::size_t>(y) * w * 4;
+      for (int x = 0; x < w; ++x) {
+        row[x * 3] = from[x * 4];
+        row[x * 3 + 1] = from[x * 4 + 1];
+        row[x * 3 + 2] = from[x * 4 + 2];
+      }
+      png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    ok = true;
+  }
+  png_destroy_write_struct(&png, &info);
+  ::fclose(file);
+  return ok;
+}
+
+void BM_PngReference(benchmark::State& state) {
+  const int side = static_cast<int>(state.range(0));
+  XANPixelImage* picture = MakePhotoPicture(side);
+  const std::string path = OutputPath("reference.png");
+  std::vector<unsigned char> row;
+  if (!picture) state.SkipWithError("no picture");
+  for (auto _ : state) {
+    if (picture && !WriteReferencePng(picture, path, row)) {
+      state.SkipWithError("libpng failed");
+      break;
+    }
+  }
+  state.counters["bytes"] = FileSize(path);
+  ::unlink(path.c_str());
+  if (picture) picture->Release();
+}
+BENCHMARK(BM_PngReference)->Arg(2000)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
