@@ -17,22 +17,30 @@ class XANMMediaImageDlgFrmColorAdjust : public XANDlgFrame {
 
   const char* GetResourceFilename(int index) const override;
 
-  // Last values chosen (read by the dialog).
+  // Last values chosen (read by the dialog), each followed by its row's controls.
   float BrightnessValue = 0.0f;
+
+ private:
+  XANDlgLabel* brightnessLabel_ = nullptr;
+  XANDlgSlider* brightnessSlider_ = nullptr;
+
+ public:
   float ContrastValue = 0.0f;
+
+ private:
+  XANDlgLabel* contrastLabel_ = nullptr;
+  XANDlgSlider* contrastSlider_ = nullptr;
+
+ public:
   float GammaValue = 1.0f;
 
  private:
+  XANDlgLabel* gammaLabel_ = nullptr;
+  XANDlgSlider* gammaSlider_ = nullptr;
+
   void OnBrightnessDrag(XANCommand* sender, XANNotification* notification,
                         XANClientData clientData);
   void OnContrastDrag(XANCommand* sender, XANNotification* notification, XANClientData clientData);
   void OnGammaDrag(XANCommand* sender, XANNotification* notification, XANClientData clientData);
   void StoreAndNotify(XANDlgSlider* slider, float& value);
-
-  XANDlgLabel* brightnessLabel_ = nullptr;
-  XANDlgSlider* brightnessSlider_ = nullptr;
-  XANDlgLabel* contrastLabel_ = nullptr;
-  XANDlgSlider* contrastSlider_ = nullptr;
-  XANDlgLabel* gammaLabel_ = nullptr;
-  XANDlgSlider* gammaSlider_ = nullptr;
 };

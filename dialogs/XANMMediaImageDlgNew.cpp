@@ -11,7 +11,7 @@ XAN_IMPLEMENT_CLASS(XANMMediaImageDlgNew, XANBaseUnknown, "FolioBench")
 
 namespace {
 
-constexpr unsigned long kIconStyle = 0x800;
+constexpr std::uint32_t kIconStyle = 0x800;
 constexpr unsigned long long kDialogStyle = 0x40600;
 constexpr unsigned long long kFieldStyle = 0x40000;
 constexpr int kEnabled = 8;
@@ -43,7 +43,7 @@ int SpinnerToSize(const XANDlgSpinner* spinner) {
 
 }  // namespace
 
-XANMMediaImageDlgNew::XANMMediaImageDlgNew(XANDialog* parent, unsigned long style, int width,
+XANMMediaImageDlgNew::XANMMediaImageDlgNew(XANDialog* parent, std::uint32_t style, int width,
                                            int height)
     : XANDlgDialog(parent, "New", kDialogStyle), style_(style), width_(width), height_(height) {
   if (style_ & kIconStyle) {

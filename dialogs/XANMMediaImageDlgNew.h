@@ -5,6 +5,8 @@
 // box both end it: its window-close notification travels up to the owner, which reads
 // GetImageSize and GetImageFormat, and the dialog is destroyed after the current event.
 
+#include <cstdint>
+
 #include "platform/toolkit/XANDlgDialog.h"
 
 class XANDlgLabel;
@@ -13,7 +15,7 @@ class XANDlgSpinner;
 
 class XANMMediaImageDlgNew : public XANDlgDialog {
   XAN_DECLARE_CLASS(XANMMediaImageDlgNew)
-  XANMMediaImageDlgNew(XANDialog* parent, unsigned long style, int width, int height);
+  XANMMediaImageDlgNew(XANDialog* parent, std::uint32_t style, int width, int height);
   ~XANMMediaImageDlgNew() override;
 
   // The chosen size: the preset of the chosen combo line, else the spinners' values (whole
@@ -21,9 +23,6 @@ class XANMMediaImageDlgNew : public XANDlgDialog {
   void GetImageSize(int& width, int& height) const;
   // Pixel format of the new picture: always 2.
   int GetImageFormat() const;
-
-  // Index of the chosen combo line: 0 custom (the spinners count), 1..6 a preset size.
-  int SizeChoice = 0;
 
   // Children, for tests (null when not built).
   XANDlgCombo* GetSizeCombo() const { return sizeCombo_; }
@@ -38,7 +37,13 @@ class XANMMediaImageDlgNew : public XANDlgDialog {
   void OnClose(XANCommand* sender, XANNotification* notification, XANClientData clientData);
   void OnComboSelect(XANCommand* sender, XANNotification* notification, XANClientData clientData);
 
-  unsigned long style_;
+  std::uint32_t style_;
+
+ public:
+  // Index of the chosen combo line: 0 custom (the spinners count), 1..6 a preset size.
+  int SizeChoice = 0;
+
+ private:
   int width_;
   int height_;
   int format_ = 2;

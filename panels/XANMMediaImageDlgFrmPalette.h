@@ -31,8 +31,6 @@ class XANMMediaImageDlgFrmPalette : public XANDlgFrame {
   // A table entry (untouched outputs for an index outside 0..255).
   void GetTableColor(int index, int& red, int& green, int& blue) const;
 
-  int CurrentIndex = 0;
-
  protected:
   void SetLayout(int colorCount, int columns, int rows, float swatchSize, float gap);
   void BuildViewer();
@@ -47,6 +45,7 @@ class XANMMediaImageDlgFrmPalette : public XANDlgFrame {
   float Gap = 0.0f;
 
  public:
+  int CurrentIndex = 0;
   int ColorTable[256][3] = {};
 
  private:

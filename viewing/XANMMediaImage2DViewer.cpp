@@ -1,7 +1,7 @@
 #include "viewing/XANMMediaImage2DViewer.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 
 #include "platform/image/XANPixelImage.h"
 #include "platform/toolkit/XANDlgEditor.h"
@@ -26,7 +26,8 @@ XANViz2DViewer* XANMMediaImage2DViewer::CreateInnerViewer(const XANString& ident
   return new (std::nothrow) XANViz2DViewer(identifier, width, height, viewerStyle);
 }
 
-// Both drawing surfaces are one pixel taller than asked; all zoom arithmetic uses VH.
+// Both drawing surfaces are one pixel taller than asked; all zoom arithmetic uses VH. A
+// negative size counts as 0, as the drawing surface takes it, so no extent runs backwards.
 XANMMediaImage2DViewer::XANMMediaImage2DViewer(XANDialog* parent, const XANString& identifier,
                                                unsigned long long dialogStyle, int width,
                                                int height, unsigned long viewerStyle)
@@ -239,17 +240,17 @@ void XANMMediaImage2DViewer::RefreshView(unsigned char navigatorFlag) {
       DisplayedImage->Release();
       DisplayedImage = nullptr;
     }
-    XANPixelImage* sub =
-        SourceImage->CreateSubImage(OriginX, OriginY, OriginX + cutW, OriginY + cutH);
+    // The cut as the picture clips it, resampled in place: a reduction reads only the pixels
+    // it shows instead of copying the whole cut first.
+    int sourceW = 0, sourceH = 0;
+    SourceImage->GetSize(sourceW, sourceH);
+    const int sw = std::min(OriginX + cutW, sourceW) - std::max(OriginX, 0);
+    const int sh = std::min(OriginY + cutH, sourceH) - std::max(OriginY, 0);
     XANPixelImage* zoomed = nullptr;
-    if (sub) {
-      int sw = 0, sh = 0;
-      sub->GetSize(sw, sh);
-      if (Zoom > 0)
-        zoomed = sub->CreateZoomedImage(sw * Zoom, sh * Zoom, 2);
-      else
-        zoomed = sub->CreateZoomedImage(sw / -Zoom, sh / -Zoom, 2);
-      sub->Release();
+    if (sw > 0 && sh > 0) {
+      zoomed = SourceImage->CreateZoomedSubImage(OriginX, OriginY, OriginX + cutW, OriginY + cutH,
+                                                 Zoom > 0 ? sw * Zoom : sw / -Zoom,
+                                                 Zoom > 0 ? sh * Zoom : sh / -Zoom, 2);
     } else {
       zoomed = SourceImage->CreateZoomedImage(DisplayWidth, DisplayHeight, 2);
     }
@@ -287,14 +288,18 @@ void XANMMediaImage2DViewer::UpdateScrollBars() {
   }
 }
 
+XANUnicodeString XANMMediaImage2DViewer::ZoomRatioText(int zoom) {
+  char text[24];
+  if (zoom < 0)
+    std::snprintf(text, sizeof text, "%s1:%d", " ", -zoom);
+  else
+    std::snprintf(text, sizeof text, "%s%d:1", " ", zoom);
+  return XANUnicodeString(text);
+}
+
 void XANMMediaImage2DViewer::UpdateZoomText() {
   if (!ZoomEditor) return;
-  char text[24];
-  if (Zoom < 0)
-    std::snprintf(text, sizeof text, "%s1:%ld", " ", std::labs(static_cast<long>(Zoom)));
-  else
-    std::snprintf(text, sizeof text, "%s%d:1", " ", Zoom);
-  ZoomEditor->SetText(XANUnicodeString(text), 0);
+  ZoomEditor->SetText(ZoomRatioText(Zoom), 0);
   ZoomEditor->Refresh(0);
 }
 

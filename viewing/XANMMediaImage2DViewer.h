@@ -51,6 +51,9 @@ class XANMMediaImage2DViewer : public XANViewer {
   // Recomputes the view for the current factor about the picture point (x, y).
   void ApplyZoomAt(int x, int y);
   int GetZoomFactor() const { return Zoom; }
+  // The zoom ratio as the user reads it (here and in the navigator): " 1:4" for z = -4,
+  // " 8:1" for z = 8.
+  static XANUnicodeString ZoomRatioText(int zoom);
 
   void InterpretKeybdEvent(const char* eventName, XANKeybdEvent* data,
                            XANNotification* notification, XANClientData clientData,

@@ -1,8 +1,5 @@
 #include "viewing/XANMMediaImageDlgNavigator.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "platform/image/XANPixelImage.h"
 #include "platform/toolkit/XANDlgEditor.h"
 #include "platform/toolkit/XANDlgFrame.h"
@@ -288,12 +285,7 @@ void XANMMediaImageDlgNavigator::OnClose(XANCommand*, XANNotification*, XANClien
 
 void XANMMediaImageDlgNavigator::UpdateZoomText(int zoom) {
   if (!ZoomEditor) return;
-  char text[24];
-  if (zoom < 0)
-    std::snprintf(text, sizeof text, "%s1:%ld", " ", std::labs(static_cast<long>(zoom)));
-  else
-    std::snprintf(text, sizeof text, "%s%d:1", " ", zoom);
-  ZoomEditor->SetText(XANUnicodeString(text), 0);
+  ZoomEditor->SetText(XANMMediaImage2DViewer::ZoomRatioText(zoom), 0);
   ZoomEditor->Refresh(0);
 }
 

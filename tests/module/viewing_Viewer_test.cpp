@@ -188,6 +188,42 @@ TEST_F(ViewingViewerTest, ZoomingKeepsTheCentreOfTheVisibleArea) {
   EXPECT_EQ(Viewer()->GetZoomFactor(), 1);
 }
 
+// 3:1 in a 100 × 80 view: the last column and row of the view show a third of the next
+// block, but the visible area the bars, the moves and the navigator count is the whole
+// blocks only (33 × 26). At the far edges nothing is stretched: the rest is background.
+TEST_F(ViewingViewerTest, AnUnevenMagnificationShowsAPartBlockAndCountsWholeBlocks) {
+  MakeViewer(100, 80);
+  Show(Coded(300, 250));
+  Run([](XANMMediaImage2DViewer& v) { v.SetZoomAt(3, 150, 125); });
+  XANMMediaImage2DViewer& v = *Viewer();
+  EXPECT_EQ(v.GetVisibleWidth(), 33);
+  EXPECT_EQ(v.GetVisibleHeight(), 26);
+  EXPECT_EQ(v.GetDisplayWidth(), 100);
+  EXPECT_EQ(v.GetDisplayHeight(), 80);
+  EXPECT_EQ(v.GetOriginX(), 150 - 16);
+  EXPECT_EQ(v.GetOriginY(), 125 - 13);
+  EXPECT_EQ(v.GetHorizontalScrollBar()->GetScrollBoxSize(), 33);
+  EXPECT_EQ(v.GetVerticalScrollBar()->GetScrollBoxSize(), 26);
+  EXPECT_EQ(v.GetVerticalScrollBar()->GetScrollPos(), 250 - 112 - 26);
+  EXPECT_EQ(Pixel(Screen(), 3, 3), CodeOf(135, 113));
+  EXPECT_EQ(Pixel(Screen(), 99, 79), CodeOf(134 + 33, 112 + 26));
+  ExpectRoundTrip("3:1 inside");
+
+  ASSERT_TRUE(Drive().Key("Viewer", XANKeybdEvent::kRight, 1));
+  ASSERT_TRUE(Drive().Key("Viewer", XANKeybdEvent::kUp, 1));
+  EXPECT_EQ(v.GetOriginX(), 300 - 33);
+  EXPECT_EQ(v.GetOriginY(), 250 - 26);
+  EXPECT_EQ(Pixel(Screen(), 98, 77), CodeOf(299, 249));
+  EXPECT_EQ(Sensitivity("MoveRight"), 16);
+  EXPECT_EQ(Sensitivity("MoveUp"), 16);
+  ExpectRoundTrip("3:1 at the top right");
+
+  ASSERT_TRUE(Drive().Click("Viewer/IconFrame/Navigator"));
+  ASSERT_NE(Nav(), nullptr);
+  EXPECT_EQ(Nav()->GetRectWidth(), 22.0f);   // 200 × 33 / 300
+  EXPECT_EQ(Nav()->GetRectHeight(), 17.0f);  // 166 × 26 / 250
+}
+
 TEST_F(ViewingViewerTest, AFactorAbove32LeftByReframeStillGrows) {
   MakeViewer(512, 512);
   Show(Coded(8, 8));
