@@ -74,6 +74,8 @@ void XANMMediaImageDlgFrmEdit::OnSaveOk(XANCommand* sender, XANNotification*, XA
   if (!dialog || !PathBuffer) return;
 
   const std::string chosen = dialog->GetSelection().ConvertToString().Std();
+  // OK without a chosen name would save to ".bmp" in the working folder, and a name with a
+  // zero byte in it would be cut to another file: neither is taken, the dialog stays.
   if (chosen.empty() || chosen.find('\0') != std::string::npos) return;
   const bool knownType = TypeOfPath(chosen.c_str()) != XANMMediaImageFileManager::kUnknown;
   const char* extension = knownType ? "" : kDefaultExtension;

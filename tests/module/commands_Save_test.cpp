@@ -81,6 +81,7 @@ class SaveTest : public EditorHostTest {
 };
 
 TEST_F(SaveTest, DialogFirstProposesTheEditorsNameWithTheBitmapFilter) {
+  Edit();
   ASSERT_TRUE(Host().Driver().Click(kSave));
   XANDlgFile* dialog = Dialog();
   ASSERT_NE(dialog, nullptr);
@@ -92,6 +93,13 @@ TEST_F(SaveTest, DialogFirstProposesTheEditorsNameWithTheBitmapFilter) {
   ASSERT_EQ(dialog->GetFilterCount(), 1);
   EXPECT_EQ(dialog->GetFilterDescription(0), "Bitmap file (*.bmp)");
   EXPECT_EQ(dialog->GetFilterPattern(0), "*.bmp");
+
+  // OK without a chosen name saves nothing (no ".bmp" in the working folder) and waits.
+  ASSERT_TRUE(Host().Driver().PressOK(kDialog));
+  EXPECT_FALSE(std::filesystem::exists(".bmp"));
+  EXPECT_EQ(Dialog(), dialog);
+  EXPECT_STREQ(Host().Frame()->GetPathBuffer(), "Editor");
+  EXPECT_EQ(Mark(), '*');
 
   // Cancel and the close box end the dialog without writing anything.
   ASSERT_TRUE(Host().Driver().PressCancel(kDialog));
