@@ -60,6 +60,10 @@ class XANPixelImage : public XANBaseUnknown {
   // destination pixel the mean of the source area it covers; nearest when magnifying). A zero
   // size, an empty source or an unknown mode gives null.
   XANPixelImage* CreateZoomedImage(int width, int height, int mode) const;
+  // The same as CreateSubImage (x0, y0, x1, y1) followed by CreateZoomedImage (width, height,
+  // mode), without copying the region first where the resampling can read it in place.
+  XANPixelImage* CreateZoomedSubImage(int x0, int y0, int x1, int y1, int width, int height,
+                                      int mode) const;
   // Reverses the order of the rows in place.
   void InvertLineProgression();
 

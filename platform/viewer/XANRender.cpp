@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/image/XANPixelImage.h"
 
@@ -250,14 +251,36 @@ void XANRender::DrawPixelImage(const XAN2DPoint& anchor, const XANPixelImage* im
   if (opacity == 0) return;
   const long long r0 = std::max<long long>(0, -oy), r1 = std::min<long long>(ih, height_ - oy);
   const long long c0 = std::max<long long>(0, -ox), c1 = std::min<long long>(iw, width_ - ox);
+  if (c0 >= c1) return;  // wholly left or right of the drawing area
   for (long long r = r0; r < r1; ++r) {
     const unsigned char* s = src + (static_cast<std::size_t>(r) * iw + c0) * 4;
     unsigned char* d =
         pixels_ +
         (static_cast<std::size_t>(oy + r) * width_ + static_cast<std::size_t>(ox + c0)) * 4;
-    for (long long c = c0; c < c1; ++c, s += 4, d += 4) {
-      const int a = opacity == 255 ? s[3] : (s[3] * opacity + 127) / 255;
-      Blend(d, s[0], s[1], s[2], a);
+    if (opacity != 255) {
+      for (long long c = c0; c < c1; ++c, s += 4, d += 4)
+        Blend(d, s[0], s[1], s[2], (s[3] * opacity + 127) / 255);
+      continue;
+    }
+    // At full opacity a run of opaque pixels is a plain copy (what Blend gives them) and a run
+    // of transparent ones leaves the framebuffer as it is: only the pixels between are blended.
+    const unsigned char* const end = s + static_cast<std::size_t>(c1 - c0) * 4;
+    while (s < end) {
+      const unsigned char* run = s;
+      if (s[3] == 255) {
+        while (run < end && run[3] == 255) run += 4;
+        const std::size_t bytes = static_cast<std::size_t>(run - s);
+        std::memcpy(d, s, bytes);
+        d += bytes;
+      } else if (s[3] == 0) {
+        while (run < end && run[3] == 0) run += 4;
+        d += run - s;
+      } else {
+        Blend(d, s[0], s[1], s[2], s[3]);
+        run += 4;
+        d += 4;
+      }
+      s = run;
     }
   }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/base/XANSystem.h"
 #include "platform/image/XANPixelImage.h"
@@ -110,7 +111,15 @@ void XANViz2DViewer::Draw() {
     const unsigned char c[4] = {Byte(background_[0] * factor), Byte(background_[1] * factor),
                                 Byte(background_[2] * factor), Byte(background_[3])};
     unsigned char* row = pixels + static_cast<std::size_t>(y) * width_ * 4;
-    for (int x = 0; x < width_; ++x) std::copy(c, c + 4, row + 4 * x);
+    const std::size_t bytes = static_cast<std::size_t>(width_) * 4;
+    if (y > 0 && std::equal(c, c + 4, row - bytes)) {  // the same colour as the row below
+      std::memcpy(row, row - bytes, bytes);
+      continue;
+    }
+    // One pixel, then the filled part doubled.
+    std::memcpy(row, c, 4);
+    for (std::size_t done = 4; done < bytes; done *= 2)
+      std::memcpy(row + done, row, std::min(done, bytes - done));
   }
   XANRender renderer(framebuffer_, GetViewpoint(), XANViewport(width_, height_), colorMap_);
   // A snapshot, re-checked before each draw: a representation that drawing removes or

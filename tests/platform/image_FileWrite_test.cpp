@@ -125,6 +125,42 @@ TEST_F(FileWriteTest, BmpLayoutIsV4BottomUpWithAlphaMask) {
   EXPECT_EQ((Bytes{f[122], f[123], f[124], f[125]}), (Bytes{first[2], first[1], first[0], first[3]}));
 }
 
+// Noisy pictures (every byte value, no runs) and flat ones (all runs), with and without
+// alpha, in sizes that take one, several and one-row compressed blocks: each reads back byte
+// for byte, opaque ones stored as RGB, and flat ones shrink to almost nothing.
+TEST_F(FileWriteTest, PngOfNoisyAndFlatPicturesReadsBackExactly) {
+  struct Case { const char* name; int w, h; bool noisy, opaque; };
+  const Case cases[] = {
+      {"noisy rgba", 300, 200, true, false}, {"noisy rgb", 300, 200, true, true},
+      {"flat rgba", 300, 200, false, false}, {"flat rgb", 300, 200, false, true},
+      {"noisy wide rows", 40000, 3, true, false}, {"flat wide rows", 40000, 3, false, true},
+      {"one pixel", 1, 1, true, false},
+  };
+  for (const Case& c : cases) {
+    ImageRef picture(XANPixelImage::Create(c.w, c.h, XANPixelImage::kRGBA));
+    unsigned char* p = picture->GetPixelsToModify();
+    unsigned int seed = 99;
+    for (std::size_t i = 0; i < picture->GetByteCount(); ++i) {
+      seed = seed * 1103515245u + 12345u;
+      p[i] = c.noisy ? static_cast<unsigned char>(seed >> 23) : static_cast<unsigned char>(40 + i % 4 * 50);
+      if (i % 4 == 3 && c.opaque) p[i] = 255;
+    }
+    const std::string path = dir_ + "/" + c.name + ".png";
+    ASSERT_EQ(Write(picture.get(), path, Manager::kPNG), 0) << c.name;
+    const Bytes file = FileBytes(path);
+    ASSERT_GT(file.size(), 33u) << c.name;
+    EXPECT_EQ(file[25], c.opaque ? 2 : 6) << c.name << ": colour type";
+    if (!c.noisy) {
+      EXPECT_LT(file.size(), picture->GetByteCount() / 100 + 200) << c.name;
+    }
+    ImageRef back(XANPixelImage::CreateFromFile(path.c_str()));
+    ASSERT_TRUE(back) << c.name;
+    EXPECT_EQ(back->GetWidth(), c.w);
+    EXPECT_EQ(back->GetHeight(), c.h);
+    EXPECT_TRUE(Pixels(back.get()) == Pixels(picture.get())) << c.name;
+  }
+}
+
 TEST_F(FileWriteTest, OtherFormatsAreWrittenAsRgba) {
   ImageRef rgb(CountingPicture(4, 2, XANPixelImage::kRGB));
   const std::string path = dir_ + "/rgb.png";

@@ -235,6 +235,57 @@ TEST_F(PixelImageTest, AreaAveragingTakesTheMeanOfTheCoveredArea) {
   EXPECT_EQ(Bytes(one.get()), (std::vector<unsigned char>{64, 64, 64, 191}));
 }
 
+// The exact rounded mean of the covered area, straight from the definition: source pixel (x, y)
+// covers [x·w, (x+1)·w) × [y·h, (y+1)·h) and destination pixel (i, j) covers [i·W, (i+1)·W) ×
+// [j·H, (j+1)·H).
+std::vector<unsigned char> MeanOfCoveredArea(const XANPixelImage* src, int w, int h) {
+  const int W = src->GetWidth(), H = src->GetHeight(), bpp = static_cast<int>(src->GetByteCount()) / (W * H);
+  const unsigned char* p = src->GetPixelsToRead();
+  auto overlap = [](long long a0, long long a1, long long b0, long long b1) {
+    return std::max(0LL, std::min(a1, b1) - std::max(a0, b0));
+  };
+  std::vector<unsigned char> out;
+  for (int j = 0; j < h; ++j)
+    for (int i = 0; i < w; ++i)
+      for (int c = 0; c < bpp; ++c) {
+        unsigned long long sum = 0;
+        for (int y = 0; y < H; ++y)
+          for (int x = 0; x < W; ++x)
+            sum += static_cast<unsigned long long>(overlap(1LL * x * w, 1LL * (x + 1) * w, 1LL * i * W, 1LL * (i + 1) * W)) *
+                   overlap(1LL * y * h, 1LL * (y + 1) * h, 1LL * j * H, 1LL * (j + 1) * H) * p[(y * W + x) * bpp + c];
+        const unsigned long long total = 1ULL * W * H;  // the weights of one destination pixel
+        out.push_back(static_cast<unsigned char>((sum + total / 2) / total));
+      }
+  return out;
+}
+
+TEST_F(PixelImageTest, AreaAveragingMatchesTheExactMeanOnWholeAndBrokenFactors) {
+  struct Case { int W, H, w, h, format; };
+  const Case cases[] = {
+      {40, 30, 10, 10, XANPixelImage::kRGBA},  // whole factors 4 × 3 (block sums)
+      {40, 30, 20, 15, XANPixelImage::kRGBA},  // whole factors 2 × 2
+      {40, 30, 40, 5, XANPixelImage::kRGBA},   // 1 × 6: only rows merge
+      {40, 30, 7, 9, XANPixelImage::kRGBA},    // broken factors (weighted path)
+      {40, 30, 13, 30, XANPixelImage::kRGBA},  // broken columns, rows kept
+      {41, 31, 10, 10, XANPixelImage::kRGBA},  // one more than a whole factor
+      {36, 24, 6, 4, XANPixelImage::kRGB},     // whole factors, three channels
+      {35, 23, 6, 4, XANPixelImage::kRGB},
+  };
+  for (const Case& c : cases) {
+    ImageRef src(XANPixelImage::Create(c.W, c.H, c.format));
+    unsigned char* p = src->GetPixelsToModify();
+    unsigned int seed = 12345;
+    for (std::size_t k = 0; k < src->GetByteCount(); ++k) {
+      seed = seed * 1103515245u + 12345u;
+      p[k] = static_cast<unsigned char>(seed >> 23);
+    }
+    ImageRef zoomed(src->CreateZoomedImage(c.w, c.h, 1));
+    ASSERT_TRUE(zoomed);
+    EXPECT_EQ(Bytes(zoomed.get()), MeanOfCoveredArea(src.get(), c.w, c.h))
+        << c.W << "x" << c.H << " -> " << c.w << "x" << c.h << " format " << c.format;
+  }
+}
+
 TEST_F(PixelImageTest, ZoomRefusesZeroSizesEmptySourcesAndUnknownModes) {
   ImageRef a(CountingPicture(2, 2));
   EXPECT_EQ(a->CreateZoomedImage(0, 4, 2), nullptr);

@@ -1,13 +1,18 @@
 #include "platform/image/codec/XANPngCodec.h"
 
 #include <png.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "platform/image/XANPixelImage.h"
 #include "platform/image/codec/XANAtomicFileWriter.h"
+#include "platform/image/codec/XANDeflateWriter.h"
 #include "platform/image/codec/XANImageCodecStatus.h"
 
 namespace {
@@ -24,13 +29,6 @@ void ReadFromSource(png_structp png, png_bytep out, png_size_t n) {
   s->pos += n;
 }
 
-void WriteToFile(png_structp png, png_bytep data, png_size_t n) {
-  XANAtomicFileWriter* out = static_cast<XANAtomicFileWriter*>(png_get_io_ptr(png));
-  if (!out->Write(data, n)) png_error(png, "write error");
-}
-
-void FlushNothing(png_structp) {}
-
 // libpng's errors: the first message is kept and control returns to the setjmp of the caller.
 void OnError(png_structp png, png_const_charp message) {
   static_cast<XANImageCodecStatus*>(png_get_error_ptr(png))->Fail("PNG: %s", message);
@@ -38,6 +36,24 @@ void OnError(png_structp png, png_const_charp message) {
 }
 
 void OnWarning(png_structp, png_const_charp) {}  // ancillary trouble is not worth a line
+
+// libpng allocates an ancillary chunk's buffer from the length the file declares before it
+// reads the data, so a chunk claiming more bytes than the file holds is refused up front (the
+// file is truncated: libpng would refuse it anyway, after the allocation).
+bool ChunksFitInData(const unsigned char* data, std::size_t size, XANImageCodecStatus& status) {
+  std::size_t pos = 8;
+  while (size >= pos && size - pos >= 8) {
+    const std::size_t length = static_cast<std::size_t>(data[pos]) << 24 |
+                               static_cast<std::size_t>(data[pos + 1]) << 16 |
+                               static_cast<std::size_t>(data[pos + 2]) << 8 | data[pos + 3];
+    if (length > size - pos - 8 || size - pos - 8 - length < 4) {
+      return status.Fail("PNG file truncated (a chunk of %zu bytes)", length);
+    }
+    if (std::memcmp(data + pos + 4, "IEND", 4) == 0) break;
+    pos += 12 + length;
+  }
+  return true;
+}
 
 // Everything between setjmp and the end lives here, with the values that a longjmp must see
 // held in volatile variables.
@@ -50,6 +66,9 @@ XANPixelImage* Decode(png_structp png, png_infop info, XANImageCodecStatus& stat
     return nullptr;
   }
   png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);  // the picture budget decides
+  // Ancillary chunks (text, profiles) are not pixels: a decompression bomb in one must not
+  // allocate at will.
+  png_set_chunk_malloc_max(png, 8u << 20);
   png_read_info(png, info);
   png_uint_32 width = 0, height = 0;
   int depth = 0, type = 0, interlace = 0;
@@ -91,21 +110,97 @@ XANPixelImage* Decode(png_structp png, png_infop info, XANImageCodecStatus& stat
   return image;
 }
 
-int Encode(png_structp png, png_infop info, const XANPixelImage* rgba, XANAtomicFileWriter& out) {
-  if (setjmp(png_jmpbuf(png))) return out.Failed() ? -3 : -5;
+void PutBigEndian(unsigned char* p, std::uint32_t v) {
+  p[0] = static_cast<unsigned char>(v >> 24);
+  p[1] = static_cast<unsigned char>(v >> 16);
+  p[2] = static_cast<unsigned char>(v >> 8);
+  p[3] = static_cast<unsigned char>(v);
+}
+
+// One chunk: length, type, data and the crc32 of type and data.
+bool WriteChunk(XANAtomicFileWriter& out, const char* type, const unsigned char* data, std::size_t size) {
+  unsigned char head[8], tail[4];
+  PutBigEndian(head, static_cast<std::uint32_t>(size));
+  std::memcpy(head + 4, type, 4);
+  uLong crc = crc32(0L, head + 4, 4);
+  if (size) crc = crc32(crc, data, static_cast<uInt>(size));
+  PutBigEndian(tail, static_cast<std::uint32_t>(crc));
+  return out.Write(head, 8) && (size == 0 || out.Write(data, size)) && out.Write(tail, 4);
+}
+
+// Each compressed block becomes one IDAT chunk.
+bool WriteImageData(void* context, const unsigned char* data, std::size_t size) {
+  return WriteChunk(*static_cast<XANAtomicFileWriter*>(context), "IDAT", data, size);
+}
+
+// 8-bit RGB (every alpha 255) or RGBA, top row first, every row filtered by the row above: one
+// cheap filter that turns smooth areas into small values and plain ones into runs of zeros,
+// compressed a block of rows at a time with codes fitted to the block.
+int Encode(const XANPixelImage* rgba, XANAtomicFileWriter& out, XANImageCodecStatus& status) {
   const int w = rgba->GetWidth(), h = rgba->GetHeight();
   const unsigned char* pixels = rgba->GetPixelsToRead();
   const std::size_t stride = static_cast<std::size_t>(w) * 4;
   bool opaque = true;
   for (std::size_t i = 3; opaque && i < stride * h; i += 4) opaque = pixels[i] == 255;
-  png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8,
-               opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  if (opaque) png_set_filler(png, 0, PNG_FILLER_AFTER);  // drop the alpha bytes of each row
-  for (int i = 0; i < h; ++i) png_write_row(png, pixels + (h - 1 - i) * stride);  // top row first
-  png_write_end(png, info);
-  return 0;
+  const std::size_t channels = opaque ? 3 : 4, row = 1 + static_cast<std::size_t>(w) * channels;
+
+  static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  unsigned char header[13];
+  PutBigEndian(header, static_cast<std::uint32_t>(w));
+  PutBigEndian(header + 4, static_cast<std::uint32_t>(h));
+  header[8] = 8;                // bits a sample
+  header[9] = opaque ? 2 : 6;   // RGB or RGBA
+  header[10] = header[11] = header[12] = 0;  // deflate, adaptive filters, not interlaced
+  if (!out.Write(kSignature, 8) || !WriteChunk(out, "IHDR", header, sizeof header)) return -3;
+
+  // Blocks of about 128 KiB of rows: small enough for the codes to follow the picture, large
+  // enough that the code tables cost nothing.
+  const std::size_t rowsPerBlock = std::max<std::size_t>(1, (128u << 10) / row);
+  unsigned char* block = static_cast<unsigned char*>(std::malloc(row * std::min<std::size_t>(rowsPerBlock, h)));
+  XANDeflateWriter* deflate = new (std::nothrow) XANDeflateWriter(WriteImageData, &out, static_cast<int>(channels));
+  if (!block || !deflate) {
+    std::free(block);
+    delete deflate;
+    status.Fail("out of memory");
+    return -5;
+  }
+  bool ok = true;
+  for (int first = 0; ok && first < h;) {
+    const int count = static_cast<int>(std::min<std::size_t>(rowsPerBlock, static_cast<std::size_t>(h - first)));
+    unsigned char* d = block;
+    for (int i = first; i < first + count; ++i) {
+      const unsigned char* cur = pixels + static_cast<std::size_t>(h - 1 - i) * stride;  // file row i
+      const unsigned char* above = i > 0 ? cur + stride : nullptr;
+      *d++ = 2;  // filter: the row above
+      if (!above) {
+        if (channels == 4) {
+          std::memcpy(d, cur, stride);
+          d += stride;
+        } else {
+          for (int x = 0; x < w; ++x, d += 3, cur += 4) std::memcpy(d, cur, 3);
+        }
+      } else if (channels == 4) {
+        for (std::size_t k = 0; k < stride; ++k) d[k] = static_cast<unsigned char>(cur[k] - above[k]);
+        d += stride;
+      } else {
+        for (int x = 0; x < w; ++x, d += 3, cur += 4, above += 4) {
+          d[0] = static_cast<unsigned char>(cur[0] - above[0]);
+          d[1] = static_cast<unsigned char>(cur[1] - above[1]);
+          d[2] = static_cast<unsigned char>(cur[2] - above[2]);
+        }
+      }
+    }
+    first += count;
+    ok = deflate->Block(block, static_cast<std::size_t>(d - block), first >= h);
+  }
+  const bool outOfMemory = deflate->OutOfMemory();
+  delete deflate;
+  std::free(block);
+  if (ok) ok = WriteChunk(out, "IEND", nullptr, 0);
+  if (ok) return 0;
+  if (out.Failed()) return -3;
+  if (outOfMemory) status.Fail("out of memory");
+  return -5;
 }
 
 }  // namespace
@@ -122,6 +217,10 @@ XANPixelImage* XANPngCodec::Read(const unsigned char* data, std::size_t size, XA
     status.Fail("out of memory");
     return nullptr;
   }
+  if (!ChunksFitInData(data, size, status)) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return nullptr;
+  }
   Source source{data, size, 0};
   png_set_read_fn(png, &source, ReadFromSource);
   XANPixelImage* image = Decode(png, info, status);
@@ -130,15 +229,5 @@ XANPixelImage* XANPngCodec::Read(const unsigned char* data, std::size_t size, XA
 }
 
 int XANPngCodec::Write(const XANPixelImage* rgba, XANAtomicFileWriter& out, XANImageCodecStatus& status) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &status, OnError, OnWarning);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!info) {
-    png_destroy_write_struct(&png, nullptr);
-    status.Fail("out of memory");
-    return -5;
-  }
-  png_set_write_fn(png, &out, WriteToFile, FlushNothing);
-  const int result = Encode(png, info, rgba, out);
-  png_destroy_write_struct(&png, &info);
-  return result;
+  return Encode(rgba, out, status);
 }

@@ -1,7 +1,8 @@
 #pragma once
-// PNG files through libpng: every colour type and bit depth, interlaced or not, tRNS as alpha,
-// 16-bit samples scaled to 8; written as RGBA 8 bits, or RGB when every alpha is 255. libpng
-// reports errors by longjmp to the reader or writer, never by exceptions.
+// PNG files read through libpng: every colour type and bit depth, interlaced or not, tRNS as
+// alpha, 16-bit samples scaled to 8 (libpng reports errors by longjmp to the reader, never by
+// exceptions). Written by our own encoder, which is several times faster for pictures: RGBA 8
+// bits, or RGB when every alpha is 255.
 
 #include <cstddef>
 
