@@ -137,33 +137,28 @@ int XANDialog::GetResourceValueFromKey(const char* key, XANUnicodeString& value)
 
 void XANDialog::SetHorizontalAttachment(int line, int kind,
                                         std::initializer_list<XANDialog*> children) {
-  bool changed = false;
-  for (XANDialog* child : children) {
-    if (!child) continue;
-    bool known = false;
-    for (const XANAttachment& a : attachments_) {
-      known = known || (a.direction == XANAttachment::Horizontal && a.line == line &&
-                        a.kind == kind && a.child == child);
-    }
-    if (known) continue;
-    attachments_.push_back({XANAttachment::Horizontal, line, kind, child});
-    changed = true;
-  }
-  if (changed) Changed(XANChange::Attachment);
+  Attach(XANAttachment::Horizontal, line, kind, children);
 }
 
 void XANDialog::SetVerticalAttachment(int line, int kind,
                                       std::initializer_list<XANDialog*> children) {
+  Attach(XANAttachment::Vertical, line, kind, children);
+}
+
+// Records each child once per (direction, line, kind): layouts that run again (a viewer's
+// UpdateLayout) must not stack duplicate attachments.
+void XANDialog::Attach(XANAttachment::Direction direction, int line, int kind,
+                       std::initializer_list<XANDialog*> children) {
   bool changed = false;
   for (XANDialog* child : children) {
     if (!child) continue;
     bool known = false;
     for (const XANAttachment& a : attachments_) {
-      known = known || (a.direction == XANAttachment::Vertical && a.line == line &&
-                        a.kind == kind && a.child == child);
+      known = known || (a.direction == direction && a.line == line && a.kind == kind &&
+                        a.child == child);
     }
     if (known) continue;
-    attachments_.push_back({XANAttachment::Vertical, line, kind, child});
+    attachments_.push_back({direction, line, kind, child});
     changed = true;
   }
   if (changed) Changed(XANChange::Attachment);

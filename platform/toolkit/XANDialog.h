@@ -108,6 +108,8 @@ class XANDialog : public XANCommand {
   int visibility_ = 2;
 
  private:
+  void Attach(XANAttachment::Direction direction, int line, int kind,
+              std::initializer_list<XANDialog*> children);
   int sensitivity_ = 8;
   bool titleSet_ = false;
   XANUnicodeString title_;
