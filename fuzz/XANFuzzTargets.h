@@ -1,0 +1,144 @@
+#pragma once
+// The bodies of the fuzz targets, shared by the libFuzzer programs (fuzz/*_fuzzer.cpp) and by
+// the test that replays every input kept in fuzz/regressions/, so that a finding is checked
+// again by the very code that found it. Each body aborts on a broken invariant: a fuzzer
+// reports that as a crash, a test as a death.
+
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "platform/image/XANMMediaImageFileManager.h"
+#include "platform/image/XANPixelImage.h"
+#include "platform/image/codec/XANBmpCodec.h"
+#include "platform/image/codec/XANJpegCodec.h"
+#include "platform/image/codec/XANPngCodec.h"
+
+#ifdef XAN_FUZZ_EDITOR
+#include "editframe/XANMMediaImageDlgFrmEdit.h"
+#include "editor/XANMMediaImageDlgEdit.h"
+#include "platform/input/XANInputDriver.h"
+#include "platform/toolkit/XANApplication.h"
+#include "platform/toolkit/XANDlgDialog.h"
+#endif
+
+namespace xanfuzz {
+
+// Pictures are kept small while fuzzing: a hostile header then meets the budget check at
+// sizes the sanitizers can afford (every reader must refuse before allocating).
+constexpr std::size_t kFuzzPictureBudget = 1u << 20;
+
+inline void Check(bool condition, const char* what) {
+  if (!condition) {
+    std::fprintf(stderr, "fuzz invariant broken: %s\n", what);
+    std::abort();
+  }
+}
+
+// A picture that came out of a reader: RGBA, a sensible size, every byte addressable.
+inline void CheckPicture(const XANPixelImage* picture) {
+  if (!picture) return;
+  Check(picture->GetFormat() == XANPixelImage::kRGBA, "a reader returned a non-RGBA picture");
+  const int width = picture->GetWidth();
+  const int height = picture->GetHeight();
+  Check(width > 0 && height > 0, "a reader returned an empty picture");
+  const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+  Check(picture->GetByteCount() == bytes, "byte count does not match the size");
+  Check(bytes <= XANPixelImage::GetMemoryBudget(), "a picture over the budget was allocated");
+  const unsigned char* pixels = picture->GetPixelsToRead();
+  Check(pixels != nullptr, "no pixels");
+  unsigned sum = 0;
+  for (std::size_t i = 0; i < bytes; i += 97) sum += pixels[i];  // touches the whole buffer
+  sum += pixels[bytes - 1];
+  (void)sum;
+}
+
+// One reader through ReadFromMemory; inputs of another format are left to their own target.
+inline int ReadOne(const std::uint8_t* data, std::size_t size,
+                   bool (*hasSignature)(const unsigned char*, std::size_t)) {
+  if (!hasSignature(data, size)) return 0;
+  XANPixelImage* picture = XANMMediaImageFileManager::ReadFromMemory(data, size, "fuzz");
+  CheckPicture(picture);
+  if (picture) picture->Release();
+  return 0;
+}
+
+inline int ReadBmp(const std::uint8_t* data, std::size_t size) {
+  return ReadOne(data, size, &XANBmpCodec::HasSignature);
+}
+inline int ReadPng(const std::uint8_t* data, std::size_t size) {
+  return ReadOne(data, size, &XANPngCodec::HasSignature);
+}
+inline int ReadJpeg(const std::uint8_t* data, std::size_t size) {
+  return ReadOne(data, size, &XANJpegCodec::HasSignature);
+}
+
+#ifdef XAN_FUZZ_EDITOR
+// "Open this file in an editor and draw once": the bytes become a file, an editor opens it
+// under a host window, one tool (chosen from the input's length, so that a kept input always
+// replays the same way) is pressed, dragged and released across the picture, and the editor
+// goes. The working picture must stay RGBA and of the file's size.
+inline int EditAndDraw(const std::uint8_t* data, std::size_t size) {
+  static const char* const kTools[] = {"Pick", "Fill",      "Brush", "Aero",
+                                       "Line", "MultiLine", "Rect",  "Ellipse"};
+  static std::string path;
+  if (path.empty()) {
+    const char* folder = std::getenv("TMPDIR");
+    path = std::string(folder && *folder ? folder : "/tmp") + "/xan-fuzz-editor-" +
+           std::to_string(static_cast<long>(getpid())) + ".img";
+    std::atexit([] { std::remove(path.c_str()); });
+  }
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return 0;
+  const bool written = size == 0 || std::fwrite(data, 1, size, file) == size;
+  std::fclose(file);
+  if (!written) return 0;
+
+  XANApplication& app = XANApplication::Instance();
+  XANDlgDialog* host = nullptr;
+  XANMMediaImageDlgEdit* editor = nullptr;
+  app.RunEvent([&] {
+    host = new (std::nothrow) XANDlgDialog(app.GetRoot(), "Host", 0x2000000);
+    if (!host) return;
+    host->SetVisibility(2);
+    editor = new (std::nothrow)
+        XANMMediaImageDlgEdit(host, "Editor", XANUnicodeString(path), XANMMIImageStyle);
+    if (editor) editor->SetVisibility(2);
+  });
+  Check(host != nullptr, "no host window");
+
+  XANMMediaImageDlgFrmEdit* frame =
+      XANCommand::IsAlive(editor) ? editor->GetEditFrame() : nullptr;
+  const XANPixelImage* picture = frame ? frame->GetImage() : nullptr;
+  if (picture) {
+    const int width = picture->GetWidth();
+    const int height = picture->GetHeight();
+    XANInputDriver driver(host);
+    std::string tool = std::string("Editor/Frame/ToolBar/EditMode/") + kTools[size % 8];
+    driver.Click(tool.c_str());
+    const char* viewer = "Editor/Frame/Viewer";
+    driver.Press(viewer, 10.5, 10.5);
+    driver.Drag(viewer, 40.5, 25.5);
+    driver.Drag(viewer, 200.5, 150.5);
+    driver.Release(viewer, 120.5, 90.5);
+    Check(XANCommand::IsAlive(editor), "the editor went while drawing");
+    const XANPixelImage* after = editor->GetImage();
+    Check(after != nullptr, "the working picture went while drawing");
+    Check(after->GetFormat() == XANPixelImage::kRGBA, "the working picture is not RGBA");
+    Check(after->GetWidth() == width && after->GetHeight() == height,
+          "the working picture changed size");
+  }
+  XANCommand::Destroy(host);
+  app.FlushDelayedDestructions();
+  app.ClearQuestions();
+  app.ClearAnswers();
+  return 0;
+}
+#endif
+
+}  // namespace xanfuzz

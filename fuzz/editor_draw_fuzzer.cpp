@@ -1,0 +1,11 @@
+// libFuzzer target: open the input as a picture file in an editor and draw once.
+#include "fuzz/XANFuzzTargets.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  XANPixelImage::SetMemoryBudget(xanfuzz::kFuzzPictureBudget);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  return xanfuzz::EditAndDraw(data, size);
+}
