@@ -1,0 +1,40 @@
+#pragma once
+// A viewer's drawing area: paints the viewer's framebuffer (XANQtPixelView) and hands the
+// mouse and the keys to the viewer, at drawing-area pixels (bottom-left origin, y up, pixel
+// centres at + 0.5), one event each:
+//   press UserPress, move with the button down UserDrag, release UserRelease, double click
+//   UserDoubleClick (the window system sends press, release, double click, release).
+// Moves of less than kJitter pixels from the press, before the drag has begun, are jitter:
+// they would cancel the click on a manipulator.
+// A viewer that takes the keyboard focus when pressed gets the arrow and zoom keys (XANQtKeys).
+
+#include "frontend/qt/XANQtPixelView.h"
+#include "frontend/qt/XANQtView.h"
+
+class XANDlgBlackBox;
+class XANViewer;
+
+class XANQtDrawingArea : public XANQtPixelView, public XANQtView {
+  Q_OBJECT
+
+ public:
+  static constexpr int kJitter = 3;
+  XANQtDrawingArea(XANQtPresenter& presenter, XANDlgBlackBox* model, QWidget* parent);
+  QWidget* Widget() override { return this; }
+  void Sync(XANChange what) override;
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  // The viewer while it is alive (the drawing area outlives it a little when it goes).
+  XANViewer* Viewer() const;
+  XANDlgBlackBox* area_;
+  bool pressed_ = false;
+  bool dragging_ = false;
+  QPoint pressAt_;
+};

@@ -1,0 +1,16 @@
+#pragma once
+// Keys of a viewer's drawing area as the toolkit's key events:
+//   arrows            up, left, down, right
+//   + (or =), -       zoom in, zoom out (the keypad's too)
+// Modifier: Ctrl (jump to the edge; Reframe and 1:1 on the zoom keys), else Shift on the
+// arrows (coarse steps), else none (fine steps). Shift is not a modifier of the zoom keys:
+// many keyboards need it to type "+". An auto-repeated press carries phase 2, a first one 3.
+
+class QKeyEvent;
+class XANKeybdEvent;
+
+class XANQtKeys {
+ public:
+  // False for a key a viewer does not take.
+  static bool Translate(const QKeyEvent& key, XANKeybdEvent& event);
+};

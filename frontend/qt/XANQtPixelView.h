@@ -1,0 +1,33 @@
+#pragma once
+// A widget that shows a picture pixel for pixel: one picture pixel is a whole number of
+// screen pixels (the rounded device pixel ratio, at least one), drawn by nearest neighbour, so
+// it stays crisp on high-DPI screens. The widget's size follows the picture's.
+
+#include <QImage>
+#include <QWidget>
+
+class XANPixelImage;
+
+class XANQtPixelView : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit XANQtPixelView(QWidget* parent = nullptr);
+
+  // Copies the picture (null: nothing to show) and repaints.
+  void ShowPicture(const XANPixelImage* picture);
+  const QImage& Image() const { return image_; }
+  // Screen pixels per picture pixel.
+  int Scale() const;
+  // The picture pixel under a widget position, continuous, with the origin at the picture's
+  // bottom-left corner and y up: the centre of the pixel (i, j) is (i + 0.5, j + 0.5).
+  QPointF ToPicture(const QPointF& position) const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void FitSize();
+  QImage image_;
+};

@@ -1,0 +1,75 @@
+#pragma once
+// The host: what a program that embeds the editor does. It loads the module, opens the
+// picture, makes its own (hidden) window under the application root, launches the editor
+// under it and shows it, then waits for the editor's end, which reaches its window as the
+// editor's OK, Cancel or close notification:
+//   OK                 the edited picture (GetImage) is written to the file opened, or to
+//                      --output, in the type its extension names; the write replaces the
+//                      file only once it is complete;
+//   Cancel, close box  nothing is written.
+// Then it is finished and tells its owner (the program quits).
+// It works on the toolkit model alone; a presenter shows what it opens.
+
+#include <functional>
+#include <string>
+
+#include "host/XANModuleLibrary.h"
+
+class QWidget;
+class XANCommand;
+class XANDialog;
+class XANDlgDialog;
+class XANHostOptions;
+class XANMMediaImageDlgEdit;
+class XANNotification;
+class XANPixelImage;
+class XANQtPresenter;
+
+class XANRasterPadHost {
+ public:
+  XANRasterPadHost() = default;
+  ~XANRasterPadHost();  // the window goes, with the editor if it is still open
+  XANRasterPadHost(const XANRasterPadHost&) = delete;
+  XANRasterPadHost& operator=(const XANRasterPadHost&) = delete;
+
+  // Everything that can fail before a window exists: the file to save to, the picture, the
+  // module. False (finished, with its exit status and one line on stderr) when it cannot.
+  bool Prepare(const XANHostOptions& options);
+  // Launches the editor under the host's window and shows it; false (finished) when it
+  // cannot.
+  bool Launch();
+  bool Start(const XANHostOptions& options) { return Prepare(options) && Launch(); }
+  bool Finished() const { return finished_; }
+  int ExitStatus() const { return status_; }
+  // Called once, when the host is finished.
+  void SetOnFinished(std::function<void()> onFinished) { onFinished_ = std::move(onFinished); }
+
+  // The editor while it is open, and the window that presents it.
+  XANDialog* Editor() const;
+  QWidget* EditorWindow(const XANQtPresenter& presenter) const;
+  const std::string& SavePath() const { return target_; }
+  // Renders the editor window to a PNG file.
+  bool WriteScreenshot(const XANQtPresenter& presenter, const std::string& path) const;
+
+  // The bundled sample picture.
+  static std::string SamplePath();
+
+ private:
+  bool Fail(int status, const std::string& message);
+  XANPixelImage* OpenPicture(const std::string& path);
+  void Listen();
+  void OnEnd(XANCommand* sender, XANNotification* notification);
+  void Finish(int status);
+  bool SaveResult();
+
+  XANModuleLibrary module_;
+  XANPixelImage* picture_ = nullptr;  // the picture opened, until the editor has its copy
+  bool newIcon_ = false;
+  std::string source_;
+  XANDlgDialog* window_ = nullptr;
+  XANMMediaImageDlgEdit* editor_ = nullptr;
+  std::string target_;
+  bool finished_ = false;
+  int status_ = 0;
+  std::function<void()> onFinished_;
+};

@@ -1,0 +1,94 @@
+// rasterpad: edits a picture file in the editor module, as a host program embeds it.
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <QApplication>
+#include <QFileInfo>
+
+#include "frontend/qt/XANQtMessages.h"
+#include "frontend/qt/XANQtPresenter.h"
+#include "host/XANHostLayoutReport.h"
+#include "host/XANHostOptions.h"
+#include "host/XANModuleLibrary.h"
+#include "host/XANRasterPadHost.h"
+#include "platform/toolkit/XANApplication.h"
+
+namespace {
+
+constexpr const char* kDefaultScreenshot = "rasterpad-editor.png";
+
+bool Set(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value;
+}
+
+// The resources installed beside the program win over the ones of the source tree the
+// platform was built with; XAN_RESOURCE_DIR wins over both.
+void FindResources() {
+  const std::string installed = XANModuleLibrary::ProgramFolder() + "/" XAN_INSTALL_DATADIR_RELATIVE;
+  char resolved[PATH_MAX];
+  if (::realpath(installed.c_str(), resolved)) {
+    XANApplication::Instance().SetResourceDirectory(resolved);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const XANHostOptions options = XANHostOptions::Parse(argc, argv);
+  if (!options.Error().empty()) {
+    std::fprintf(stderr, "rasterpad: %s\n%s", options.Error().c_str(), XANHostOptions::Usage());
+    return 2;
+  }
+  if (options.Help()) {
+    std::fputs(XANHostOptions::Usage(), stdout);
+    return 0;
+  }
+
+  // What can fail without a window fails first, with nothing but its own message.
+  FindResources();
+  XANRasterPadHost host;
+  if (!host.Prepare(options)) return host.ExitStatus();
+
+  const bool noDisplay = !Set("DISPLAY") && !Set("WAYLAND_DISPLAY") && !Set("QT_QPA_PLATFORM");
+  std::string screenshot = options.Screenshot();
+  if (noDisplay && screenshot.empty()) screenshot = kDefaultScreenshot;
+  // A screenshot never needs a window on the screen.
+  if (!screenshot.empty() && !Set("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+
+  XANQtMessages::DropPlatformNoise();
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("rasterpad");
+  QApplication::setQuitOnLastWindowClosed(false);  // the editor's end decides
+
+  // Without a user, questions are answered No instead of waiting for a click.
+  XANQtPresenter presenter(screenshot.empty());
+  if (!host.Launch()) return host.ExitStatus();
+
+  if (!screenshot.empty()) {
+    QApplication::processEvents();
+    if (!host.WriteScreenshot(presenter, screenshot)) {
+      std::fprintf(stderr, "rasterpad: cannot write the screenshot %s\n", screenshot.c_str());
+      return 1;
+    }
+    const std::string where =
+        QFileInfo(QString::fromStdString(screenshot)).absoluteFilePath().toStdString();
+    if (noDisplay) {
+      std::printf("rasterpad: no display (DISPLAY and WAYLAND_DISPLAY are not set): "
+                  "wrote a screenshot of the editor to %s instead\n", where.c_str());
+    } else {
+      std::printf("rasterpad: wrote a screenshot of the editor to %s\n", where.c_str());
+    }
+    return 0;
+  }
+
+  XANHostLayoutReport* report =
+      options.ReportLayout() ? new XANHostLayoutReport(presenter, host.Editor()) : nullptr;
+  host.SetOnFinished([] { QCoreApplication::exit(0); });
+  if (!host.Finished()) QApplication::exec();
+  delete report;
+  return host.ExitStatus();
+}

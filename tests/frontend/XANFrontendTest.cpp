@@ -1,0 +1,71 @@
+#include "tests/frontend/XANFrontendTest.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QTest>
+#include <QTimer>
+
+#include "platform/toolkit/XANApplication.h"
+#include "platform/toolkit/XANDialog.h"
+
+void XANFrontendTest::Reset() {
+  XANApplication& app = XANApplication::Instance();
+  app.FlushDelayedDestructions();
+  if (XANDialog* root = app.GetRoot()) {
+    while (root->GetChildCount() > 0) XANCommand::Destroy(root->GetChild(root->GetChildCount() - 1));
+  }
+  app.FlushDelayedDestructions();
+  app.ClearAnswers();
+  app.ClearQuestions();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void XANFrontendTest::Event(const std::function<void()>& f) {
+  XANApplication::Instance().RunEvent(f);
+}
+
+namespace {
+
+// Runs inside the box's own event loop (the box is up by then); looks again a bounded number
+// of loop turns in case it is not shown yet.
+void TryAnswer(const std::shared_ptr<XANFrontendTest::Answer>& answer,
+               QMessageBox::StandardButton button, int turnsLeft) {
+  QMessageBox* box = XANFrontendTest::TopLevel<QMessageBox>();
+  if (!box) {
+    if (turnsLeft > 0) {
+      QTimer::singleShot(0, [answer, button, turnsLeft] { TryAnswer(answer, button, turnsLeft - 1); });
+    }
+    return;
+  }
+  answer->answered = true;
+  answer->text = box->text();
+  answer->title = box->windowTitle();
+  if (QAbstractButton* target = box->button(button)) QTest::mouseClick(target, Qt::LeftButton);
+}
+
+}  // namespace
+
+std::shared_ptr<XANFrontendTest::Answer> XANFrontendTest::AnswerNextBox(
+    QMessageBox::StandardButton button) {
+  auto answer = std::make_shared<Answer>();
+  QTimer::singleShot(0, [answer, button] { TryAnswer(answer, button, 100); });
+  return answer;
+}
+
+void XANFrontendTest::DoubleClick(QWidget* widget, QPoint at) {
+  QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseDClick(widget, Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+void XANFrontendTest::Drag(QWidget* widget, QPoint from, QPoint to, int steps) {
+  QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
+  for (int i = 1; i <= steps; ++i) {
+    QTest::mouseMove(widget, from + (to - from) * i / steps);
+  }
+  QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, to);
+}
+
+QImage XANFrontendTest::Shown(QWidget* widget) {
+  return widget ? widget->grab().toImage().convertToFormat(QImage::Format_RGBA8888) : QImage();
+}

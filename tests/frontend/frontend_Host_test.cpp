@@ -1,0 +1,233 @@
+// The host end to end. In this process: the host's own code loads the module, opens a file
+// and shows the editor; a stroke drawn with the mouse and the editor's OK write the result,
+// Cancel and the close box write nothing. As a program: the command line, exit statuses and
+// messages, and the screenshot written when there is no display.
+
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <string>
+#include <vector>
+
+#include "frontend/qt/XANQtMessages.h"
+#include "frontend/qt/XANQtPresenter.h"
+#include "frontend/qt/XANQtWindow.h"
+#include "host/XANHostOptions.h"
+#include "host/XANRasterPadHost.h"
+#include "platform/input/XANInputDriver.h"
+#include "tests/frontend/XANFrontendTest.h"
+
+namespace {
+
+constexpr int kWidth = 40, kHeight = 30, kZoom = 15;  // 15:1 fills the 600 x 450 view
+
+// A white picture file.
+QString WriteWhite(const QTemporaryDir& folder, const char* name) {
+  QImage white(kWidth, kHeight, QImage::Format_RGBA8888);
+  white.fill(Qt::white);
+  const QString path = folder.filePath(name);
+  white.save(path);
+  return path;
+}
+
+XANHostOptions Options(const std::vector<std::string>& words) {
+  std::vector<std::string> copy = words;
+  copy.insert(copy.begin(), "rasterpad");
+  std::vector<char*> argv;
+  for (std::string& w : copy) argv.push_back(w.data());
+  return XANHostOptions::Parse(static_cast<int>(argv.size()), argv.data());
+}
+
+struct Run {
+  int status = -1;
+  QString out, err;
+};
+
+// The program, with environment changes (an empty value removes the variable).
+Run RunProgram(const QStringList& arguments, const QStringList& unset = {},
+               const QString& folder = QString()) {
+  QProcess process;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  for (const QString& name : unset) environment.remove(name);
+  process.setProcessEnvironment(environment);
+  if (!folder.isEmpty()) process.setWorkingDirectory(folder);
+  process.start(XAN_RASTERPAD, arguments);
+  Run run;
+  if (!process.waitForFinished(60000)) return run;
+  run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+  run.out = QString::fromUtf8(process.readAllStandardOutput());
+  run.err = QString::fromUtf8(process.readAllStandardError());
+  return run;
+}
+
+}  // namespace
+
+class HostTest : public QObject {
+  Q_OBJECT
+
+ private:
+  XANQtPresenter* presenter_ = nullptr;
+  XANRasterPadHost* host_ = nullptr;
+
+  QWidget* W(const char* path) const {
+    return presenter_->WidgetOf(XANInputDriver(host_->Editor()).Find(path));
+  }
+  QPoint View(int x, int y) const {
+    return QPoint(x * kZoom + kZoom / 2, W("Viewer/BlackBox")->height() - 1 - (y * kZoom + kZoom / 2));
+  }
+  XANQtWindow* EditorWindow() const {
+    return qobject_cast<XANQtWindow*>(host_->EditorWindow(*presenter_));
+  }
+
+ private slots:
+  void initTestCase() { XANQtMessages::DropPlatformNoise(); }
+  void init() {
+    presenter_ = new XANQtPresenter();
+    host_ = new XANRasterPadHost();
+  }
+  void cleanup() {
+    delete host_;
+    XANFrontendTest::Reset();
+    delete presenter_;
+  }
+
+  // OK writes the stroke to --output, in the type of its extension; the file opened is left.
+  void okWritesTheEditedPicture() {
+    QTemporaryDir folder;
+    const QString in = WriteWhite(folder, "in.png");
+    const QString out = folder.filePath("out.bmp");
+    QVERIFY(host_->Start(Options({"--output", out.toStdString(), in.toStdString()})));
+    QVERIFY(EditorWindow() && EditorWindow()->isVisible());
+    QTest::mouseClick(W("ToolBar/EditMode/Line"), Qt::LeftButton);
+    XANFrontendTest::Drag(W("Viewer/BlackBox"), View(4, 10), View(30, 10));
+    QVERIFY(!QFileInfo::exists(out));
+    QTest::mouseClick(EditorWindow()->Button(QDialogButtonBox::Ok), Qt::LeftButton);
+
+    QVERIFY(host_->Finished());
+    QCOMPARE(host_->ExitStatus(), 0);
+    QVERIFY(!host_->Editor());
+    const QImage written(out);
+    QCOMPARE(written.size(), QSize(kWidth, kHeight));
+    for (int x = 0; x < kWidth; ++x) {
+      const QRgb expected = x >= 4 && x <= 30 ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+      QCOMPARE(written.pixel(x, kHeight - 1 - 10), expected);
+    }
+    QCOMPARE(QImage(in).pixel(10, kHeight - 1 - 10), qRgb(255, 255, 255));
+  }
+
+  // Without --output, OK writes back to the file opened.
+  void okWritesBackToTheFileOpened() {
+    QTemporaryDir folder;
+    const QString in = WriteWhite(folder, "picture.png");
+    QVERIFY(host_->Start(Options({in.toStdString()})));
+    QTest::mouseClick(W("ToolBar/EditMode/Brush"), Qt::LeftButton);
+    XANFrontendTest::Drag(W("Viewer/BlackBox"), View(2, 2), View(2, 20));
+    QTest::mouseClick(EditorWindow()->Button(QDialogButtonBox::Ok), Qt::LeftButton);
+    QCOMPARE(host_->ExitStatus(), 0);
+    QCOMPARE(QImage(in).pixel(2, kHeight - 1 - 12), qRgb(0, 0, 0));
+  }
+
+  // --new-icon: the size picked in the New Icon window, a stroke, OK: the icon is written.
+  void okWritesTheNewIcon() {
+    QTemporaryDir folder;
+    const QString icon = folder.filePath("icon.png");
+    QVERIFY(host_->Start(Options({"--new-icon", icon.toStdString()})));
+    auto* combo = W("New/Combo");
+    QVERIFY(combo && combo->isVisible());
+    QTest::keyClick(combo, Qt::Key_Down);  // 32 x 32 (the preset) to 48 x 48
+    presenter_->WidgetOf(XANInputDriver(host_->Editor()).Find("New"))->close();
+    QTest::mouseClick(W("ToolBar/EditMode/Line"), Qt::LeftButton);
+    const int zoom = 10;  // 48 pixels in the 512 of the icon view: 10:1
+    auto at = [&](int x, int y) {
+      return QPoint(x * zoom + zoom / 2, W("Viewer/BlackBox")->height() - 1 - (y * zoom + zoom / 2));
+    };
+    XANFrontendTest::Drag(W("Viewer/BlackBox"), at(0, 47), at(47, 0));
+    QTest::mouseClick(EditorWindow()->Button(QDialogButtonBox::Ok), Qt::LeftButton);
+    QCOMPARE(host_->ExitStatus(), 0);
+    const QImage written(icon);
+    QCOMPARE(written.size(), QSize(48, 48));
+    QCOMPARE(written.pixel(0, 0), qRgb(0, 0, 0));     // the stroke's top-left end
+    QCOMPARE(written.pixel(47, 47), qRgb(0, 0, 0));   // and its bottom-right one
+    QCOMPARE(qGray(written.pixel(47, 0)), 128);       // the blank icon's grey elsewhere
+  }
+
+  // Cancel and the close box end the edit and write nothing.
+  void cancelAndCloseWriteNothing_data() {
+    QTest::addColumn<bool>("closeBox");
+    QTest::newRow("Cancel") << false;
+    QTest::newRow("close box") << true;
+  }
+  void cancelAndCloseWriteNothing() {
+    QFETCH(bool, closeBox);
+    QTemporaryDir folder;
+    const QString in = WriteWhite(folder, "in.png");
+    const QString out = folder.filePath("out.png");
+    QVERIFY(host_->Start(Options({"--output", out.toStdString(), in.toStdString()})));
+    QTest::mouseClick(W("ToolBar/EditMode/Line"), Qt::LeftButton);
+    XANFrontendTest::Drag(W("Viewer/BlackBox"), View(4, 10), View(30, 10));
+    if (closeBox) {
+      EditorWindow()->close();
+    } else {
+      QTest::mouseClick(EditorWindow()->Button(QDialogButtonBox::Cancel), Qt::LeftButton);
+    }
+    QVERIFY(host_->Finished());
+    QCOMPARE(host_->ExitStatus(), 0);
+    QVERIFY(!QFileInfo::exists(out));
+    QCOMPARE(QImage(in).pixel(10, kHeight - 1 - 10), qRgb(255, 255, 255));
+  }
+
+  // The program's command line: help, mistakes, and files that cannot be read.
+  void commandLine() {
+    QTemporaryDir folder;
+    Run help = RunProgram({"--help"});
+    QCOMPARE(help.status, 0);
+    QVERIFY(help.out.startsWith("Usage: rasterpad"));
+
+    Run bad = RunProgram({"--frobnicate"});
+    QCOMPARE(bad.status, 2);
+    QVERIFY(bad.err.startsWith("rasterpad: unknown option '--frobnicate'"));
+
+    Run missing = RunProgram({folder.filePath("missing.png")});
+    QCOMPARE(missing.status, 1);
+    QCOMPARE(missing.err.count('\n'), 1);
+    QVERIFY(missing.err.contains("cannot read") && missing.err.contains("missing.png"));
+
+    QFile garbage(folder.filePath("garbage.png"));
+    QVERIFY(garbage.open(QIODevice::WriteOnly));
+    garbage.write("this is not a picture");
+    garbage.close();
+    Run unreadable = RunProgram({garbage.fileName()});
+    QCOMPARE(unreadable.status, 1);
+    QCOMPARE(unreadable.err.count('\n'), 1);
+    QVERIFY(unreadable.err.contains("garbage.png"));
+
+    Run unknownType = RunProgram({"--output", folder.filePath("out.xyz")});
+    QCOMPARE(unknownType.status, 2);
+    QVERIFY(unknownType.err.contains("unknown file type"));
+  }
+
+  // With no display the program says so, names the screenshot it writes instead, and ends.
+  void noDisplayWritesAScreenshot() {
+    QTemporaryDir folder;
+    Run run = RunProgram({}, {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}, folder.path());
+    QCOMPARE(run.status, 0);
+    QVERIFY2(run.out.contains("no display"), qPrintable(run.out));
+    const QString shot = folder.filePath("rasterpad-editor.png");
+    QVERIFY(run.out.contains(shot));
+    const QImage image(shot);
+    QVERIFY(image.width() > 600 && image.height() > 450);  // the whole editor window
+
+    const QString chosen = folder.filePath("chosen.png");
+    Run asked = RunProgram({"--new-icon", "--screenshot", chosen});
+    QCOMPARE(asked.status, 0);
+    QVERIFY(asked.out.contains(chosen));
+    QVERIFY(!QImage(chosen).isNull());
+  }
+};
+
+QTEST_MAIN(HostTest)
+#include "frontend_Host_test.moc"
