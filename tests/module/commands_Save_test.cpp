@@ -14,6 +14,7 @@
 #include "platform/image/XANPixelImage.h"
 #include "platform/toolkit/XANDlgFile.h"
 #include "tests/support/EditorHost.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -22,19 +23,8 @@ constexpr const char* kFlip = "Editor/Frame/CommandBar/Flip";
 constexpr const char* kDialog = "Editor/Frame/SaveAs";
 constexpr int kAffirmative = 3;
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::vector<std::string> FolderNames(const std::string& folder) {
-  std::vector<std::string> names;
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-    names.push_back(entry.path().filename().string());
-  }
-  return names;
-}
+using xan_test::FolderNames;
+using xan_test::ReadFile;
 
 class SaveTest : public EditorHostTest {
  protected:

@@ -24,26 +24,15 @@
 #include "platform/image/XANMMediaImageFileManager.h"
 #include "platform/image/XANPixelImage.h"
 #include "tests/support/EditorHost.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
 constexpr int kAffirmative = 3;
 constexpr int kNobody = 65534;
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::vector<std::string> FolderNames(const std::string& folder) {
-  std::vector<std::string> names;
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using xan_test::FolderNames;
+using xan_test::ReadFile;
 
 // A picture whose every byte differs from its neighbours', so a partial file would show.
 XANPixelImage* MakeNoise(int width, int height, unsigned seed) {
