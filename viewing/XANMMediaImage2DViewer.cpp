@@ -216,8 +216,10 @@ void XANMMediaImage2DViewer::ApplyZoomAt(int cx, int cy) {
 void XANMMediaImage2DViewer::RefreshView(unsigned char navigatorFlag) {
   if (!SourceImage || !Rep) return;
   if (Zoom == 1) {
-    XANPixelImage* sub = SourceImage->CreateSubImage(OriginX, OriginY, OriginX + VisibleWidth,
-                                                     OriginY + VisibleHeight);
+    // A window, not a copy: the part in view is not copied at every refresh, and drawing on
+    // the picture next does not copy it either (a shared cut would make it copy itself).
+    XANPixelImage* sub = SourceImage->CreateWindowImage(OriginX, OriginY, OriginX + VisibleWidth,
+                                                        OriginY + VisibleHeight);
     if (!sub) return;
     if (DisplayedImage) DisplayedImage->Release();
     DisplayedImage = sub;

@@ -139,7 +139,11 @@ void ConvertRow(const unsigned char* s, int sf, unsigned char* d, int df, int n)
 XANPixelImage::XANPixelImage(int width, int height, int format)
     : width_(width), height_(height), format_(format) {}
 
-XANPixelImage::~XANPixelImage() { UnrefBuffer(buffer_); }
+XANPixelImage::~XANPixelImage() {
+  UnrefBuffer(buffer_);
+  UnrefBuffer(snapshot_);
+  if (window_) window_->Release();
+}
 
 int XANPixelImage::BytesPerPixel(int format) {
   switch (format) {
@@ -198,11 +202,57 @@ XANPixelImage* XANPixelImage::CreateFromFile(const char* path, int, int) {
   return XANMMediaImageFileManager::Read(path);
 }
 
-const unsigned char* XANPixelImage::GetPixelsToRead() const {
+const unsigned char* XANPixelImage::GetRowsToRead(std::size_t& rowBytes) const {
+  if (window_) {
+    const unsigned char* rows = window_->GetRowsToRead(rowBytes);
+    return rows ? rows + windowOffset_ : nullptr;
+  }
+  rowBytes = static_cast<std::size_t>(width_) * BytesPerPixel(format_);
   return buffer_ ? buffer_->Data() + offset_ : nullptr;
 }
 
+namespace {
+// Copies h rows of `bytes` each, `from` bytes apart, into consecutive rows.
+void CopyRows(const unsigned char* s, std::size_t from, unsigned char* d, std::size_t bytes, int h) {
+  if (from == bytes) {
+    std::memcpy(d, s, bytes * static_cast<std::size_t>(h));
+    return;
+  }
+  for (int y = 0; y < h; ++y, s += from, d += bytes) std::memcpy(d, s, bytes);
+}
+}  // namespace
+
+const unsigned char* XANPixelImage::GetPixelsToRead() const {
+  std::size_t rowBytes = 0;
+  const unsigned char* rows = GetRowsToRead(rowBytes);
+  const std::size_t bytes = static_cast<std::size_t>(width_) * BytesPerPixel(format_);
+  if (!rows || rowBytes == bytes) return rows;
+  // A narrow window: its rows are not consecutive in the picture it looks into.
+  if (!snapshot_) snapshot_ = AllocateBuffer(GetByteCount(), false);
+  if (!snapshot_) return nullptr;
+  CopyRows(rows, rowBytes, snapshot_->Data(), bytes, height_);
+  return snapshot_->Data();
+}
+
 unsigned char* XANPixelImage::GetPixelsToModify() {
+  if (window_) {
+    // A window written to becomes a picture of its own with what it showed.
+    std::size_t rowBytes = 0;
+    const unsigned char* rows = GetRowsToRead(rowBytes);
+    Buffer* own = AllocateBuffer(GetByteCount(), false);
+    if (!own || !rows) {
+      UnrefBuffer(own);
+      return nullptr;
+    }
+    CopyRows(rows, rowBytes, own->Data(), static_cast<std::size_t>(width_) * BytesPerPixel(format_), height_);
+    window_->Release();
+    window_ = nullptr;
+    UnrefBuffer(snapshot_);
+    snapshot_ = nullptr;
+    buffer_ = own;
+    offset_ = 0;
+    return buffer_->Data();
+  }
   if (!buffer_) return nullptr;
   if (buffer_->refs > 1) {
     // Shared with a sub-image (or its parent): take a private copy of our own rows.
@@ -219,17 +269,22 @@ unsigned char* XANPixelImage::GetPixelsToModify() {
 
 XANPixelImage* XANPixelImage::Duplicate() const {
   XANPixelImage* copy = CreateRaw(width_, height_, format_, false);
-  if (copy && buffer_) std::memcpy(copy->buffer_->Data(), GetPixelsToRead(), GetByteCount());
+  std::size_t rowBytes = 0;
+  const unsigned char* rows = GetRowsToRead(rowBytes);
+  if (copy && rows) {
+    CopyRows(rows, rowBytes, copy->buffer_->Data(),
+             static_cast<std::size_t>(width_) * BytesPerPixel(format_), height_);
+  }
   return copy;
 }
 
 XANPixelImage* XANPixelImage::Duplicate(int format) const {
   if (format == format_) return Duplicate();
   XANPixelImage* copy = CreateRaw(width_, height_, format, false);
-  if (!copy || !buffer_) return copy;
-  const unsigned char* s = GetPixelsToRead();
+  std::size_t sRow = 0;
+  const unsigned char* s = GetRowsToRead(sRow);
+  if (!copy || !s) return copy;
   unsigned char* d = copy->buffer_->Data();
-  const std::size_t sRow = static_cast<std::size_t>(width_) * BytesPerPixel(format_);
   const std::size_t dRow = static_cast<std::size_t>(width_) * BytesPerPixel(format);
   for (int y = 0; y < height_; ++y) ConvertRow(s + y * sRow, format_, d + y * dRow, format, width_);
   return copy;
@@ -244,7 +299,7 @@ XANPixelImage* XANPixelImage::CreateSubImage(int x0, int y0, int x1, int y1) con
   const int w = x1 - x0, h = y1 - y0;
   const std::size_t bpp = static_cast<std::size_t>(BytesPerPixel(format_));
   const std::size_t row = static_cast<std::size_t>(width_) * bpp;
-  if (w == width_) {
+  if (w == width_ && buffer_) {
     // Whole rows: share the buffer; whichever side writes first takes its own copy.
     XANPixelImage* sub = new (std::nothrow) XANPixelImage(w, h, format_);
     if (!sub) return nullptr;
@@ -253,17 +308,37 @@ XANPixelImage* XANPixelImage::CreateSubImage(int x0, int y0, int x1, int y1) con
     ++buffer_->refs;
     return sub;
   }
+  std::size_t rowBytes = 0;
+  const unsigned char* rows = GetRowsToRead(rowBytes);
+  if (!rows) return nullptr;
   XANPixelImage* sub = CreateRaw(w, h, format_, false);
   if (!sub) return nullptr;
-  const unsigned char* s = GetPixelsToRead() + static_cast<std::size_t>(y0) * row + x0 * bpp;
-  unsigned char* d = sub->buffer_->Data();
-  const std::size_t subRow = static_cast<std::size_t>(w) * bpp;
-  for (int y = 0; y < h; ++y, s += row, d += subRow) std::memcpy(d, s, subRow);
+  CopyRows(rows + static_cast<std::size_t>(y0) * rowBytes + x0 * bpp, rowBytes,
+           sub->buffer_->Data(), static_cast<std::size_t>(w) * bpp, h);
   return sub;
 }
 
+XANPixelImage* XANPixelImage::CreateWindowImage(int x0, int y0, int x1, int y1) const {
+  if (x0 < 0) x0 = 0;
+  if (y0 < 0) y0 = 0;
+  if (x1 > width_) x1 = width_;
+  if (y1 > height_) y1 = height_;
+  if (x0 >= x1 || y0 >= y1 || !HasPixels()) return nullptr;
+  XANPixelImage* window = new (std::nothrow) XANPixelImage(x1 - x0, y1 - y0, format_);
+  if (!window) return nullptr;
+  // A window into a window looks straight into the picture underneath.
+  const XANPixelImage* base = window_ ? window_ : this;
+  std::size_t rowBytes = 0;
+  GetRowsToRead(rowBytes);
+  window->window_ = const_cast<XANPixelImage*>(base);
+  window->window_->AddRef();
+  window->windowOffset_ = (window_ ? windowOffset_ : 0) + static_cast<std::size_t>(y0) * rowBytes +
+                          static_cast<std::size_t>(x0) * BytesPerPixel(format_);
+  return window;
+}
+
 void XANPixelImage::InvertLineProgression() {
-  if (height_ < 2 || !buffer_) return;
+  if (height_ < 2 || !HasPixels()) return;
   unsigned char* p = GetPixelsToModify();
   if (!p) return;
   const std::size_t row = static_cast<std::size_t>(width_) * BytesPerPixel(format_);
@@ -587,7 +662,7 @@ bool ResampleArea(const unsigned char* src, int W, int H, int bpp, unsigned char
 }  // namespace
 
 XANPixelImage* XANPixelImage::CreateZoomedImage(int width, int height, int mode) const {
-  if (width <= 0 || height <= 0 || width_ <= 0 || height_ <= 0 || !buffer_) return nullptr;
+  if (width <= 0 || height <= 0 || width_ <= 0 || height_ <= 0 || !HasPixels()) return nullptr;
   if (mode != 1 && mode != 2) return nullptr;
   XANPixelImage* out = CreateRaw(width, height, format_, false);
   if (!out) return nullptr;
@@ -595,14 +670,14 @@ XANPixelImage* XANPixelImage::CreateZoomedImage(int width, int height, int mode)
   unsigned char* d = out->buffer_->Data();
   bool ok = true;
   if (mode == 1 && (width < width_ || height < height_)) {
-    ok = ResampleArea(GetPixelsToRead(), width_, height_, bpp, d, width, height);
+    const unsigned char* pixels = GetPixelsToRead();  // area averaging reads consecutive rows
+    ok = pixels && ResampleArea(pixels, width_, height_, bpp, d, width, height);
   } else {
     std::size_t* columns = static_cast<std::size_t*>(std::malloc(sizeof(std::size_t) * width));
-    ok = columns != nullptr;
-    if (ok) {
-      ResampleNearest(GetPixelsToRead(), width_, height_, static_cast<std::size_t>(width_) * bpp,
-                      bpp, d, width, height, columns);
-    }
+    std::size_t rowBytes = 0;
+    const unsigned char* rows = GetRowsToRead(rowBytes);
+    ok = columns != nullptr && rows != nullptr;
+    if (ok) ResampleNearest(rows, width_, height_, rowBytes, bpp, d, width, height, columns);
     std::free(columns);
   }
   if (!ok) {
@@ -618,7 +693,7 @@ XANPixelImage* XANPixelImage::CreateZoomedSubImage(int x0, int y0, int x1, int y
   if (y0 < 0) y0 = 0;
   if (x1 > width_) x1 = width_;
   if (y1 > height_) y1 = height_;
-  if (x0 >= x1 || y0 >= y1 || !buffer_) return nullptr;
+  if (x0 >= x1 || y0 >= y1 || !HasPixels()) return nullptr;
   const int w = x1 - x0, h = y1 - y0;
   if (w == width_ || (mode == 1 && (width < w || height < h))) {
     // Whole rows are shared anyway, and area averaging reads a contiguous picture.
@@ -639,8 +714,9 @@ XANPixelImage* XANPixelImage::CreateZoomedSubImage(int x0, int y0, int x1, int y
     return nullptr;
   }
   const int bpp = BytesPerPixel(format_);
-  const std::size_t row = static_cast<std::size_t>(width_) * bpp;
-  ResampleNearest(GetPixelsToRead() + static_cast<std::size_t>(y0) * row + static_cast<std::size_t>(x0) * bpp,
+  std::size_t row = 0;
+  const unsigned char* rows = GetRowsToRead(row);
+  ResampleNearest(rows + static_cast<std::size_t>(y0) * row + static_cast<std::size_t>(x0) * bpp,
                   w, h, row, bpp, out->buffer_->Data(), width, height, columns);
   std::free(columns);
   return out;

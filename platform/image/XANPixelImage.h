@@ -41,7 +41,13 @@ class XANPixelImage : public XANBaseUnknown {
   std::size_t GetByteCount() const;
   static int BytesPerPixel(int format);  // 0 for an unknown format
 
+  // The rows one after the other. For a window that is narrower than the picture it looks
+  // into, the rows it shows are copied into its own buffer at each call (null when that buffer
+  // cannot be allocated); GetRowsToRead reads any picture in place.
   const unsigned char* GetPixelsToRead() const;
+  // Row 0 and the distance between rows in bytes (width × bytes a pixel except for a window):
+  // every picture read in place. Null for an empty picture.
+  const unsigned char* GetRowsToRead(std::size_t& rowBytes) const;
   // The pixels to write. A buffer shared with a whole-row sub-image (or with the picture it was
   // cut from) is first copied, so that the other side never sees the change; null when that
   // copy cannot be allocated or the picture is empty. Ask again after cutting a sub-image
@@ -54,6 +60,12 @@ class XANPixelImage : public XANBaseUnknown {
   // The pixels [x0, x1) × [y0, y1), clipped to the picture; null when nothing is left. A
   // sub-image of whole rows shares the pixels until either side asks to modify them.
   XANPixelImage* CreateSubImage(int x0, int y0, int x1, int y1) const;
+  // A live window onto the pixels [x0, x1) × [y0, y1), clipped to the picture; null when
+  // nothing is left. It copies nothing and always shows this picture's current pixels (a
+  // viewer shows the part in view without copying it at every change, and the picture is
+  // not copied when drawn on next); it holds a reference to this picture. Writing to a
+  // window first gives it a copy of its own of what it shows.
+  XANPixelImage* CreateWindowImage(int x0, int y0, int x1, int y1) const;
   // Resampled to width × height. Mode 2: nearest neighbour, destination pixel (i, j) takes
   // source pixel (⌊i·W/width⌋, ⌊j·H/height⌋), so a magnification by an integer z shows each
   // source pixel as a z × z block from the bottom-left corner. Mode 1: area averaging (each
@@ -77,7 +89,13 @@ class XANPixelImage : public XANBaseUnknown {
  private:
   // Create without zeroing the pixels (for copies that overwrite every byte).
   static XANPixelImage* CreateRaw(int width, int height, int format, bool zero);
+  bool HasPixels() const { return buffer_ || window_; }
   int width_, height_, format_;
   XANPixelBuffer* buffer_ = nullptr;
   std::size_t offset_ = 0;
+  // A window: the picture it looks into (never itself a window), the byte offset of its
+  // row 0 there, and the contiguous copy GetPixelsToRead hands out.
+  XANPixelImage* window_ = nullptr;
+  std::size_t windowOffset_ = 0;
+  mutable XANPixelBuffer* snapshot_ = nullptr;
 };

@@ -242,7 +242,8 @@ void XANRender::DrawPixelImage(const XAN2DPoint& anchor, const XANPixelImage* im
   ++pixelImageCalls_;
   if (!pixels_ || !image || image->GetFormat() != XANPixelImage::kRGBA) return;
   const int iw = image->GetWidth(), ih = image->GetHeight();
-  const unsigned char* src = image->GetPixelsToRead();
+  std::size_t rowBytes = 0;  // a window into a larger picture is read in place
+  const unsigned char* src = image->GetRowsToRead(rowBytes);
   if (!src || iw <= 0 || ih <= 0) return;
   const double ax = viewpoint_.ToPixelX(anchor.GetX()), ay = viewpoint_.ToPixelY(anchor.GetY());
   if (!std::isfinite(ax) || !std::isfinite(ay)) return;
@@ -253,7 +254,7 @@ void XANRender::DrawPixelImage(const XAN2DPoint& anchor, const XANPixelImage* im
   const long long c0 = std::max<long long>(0, -ox), c1 = std::min<long long>(iw, width_ - ox);
   if (c0 >= c1) return;  // wholly left or right of the drawing area
   for (long long r = r0; r < r1; ++r) {
-    const unsigned char* s = src + (static_cast<std::size_t>(r) * iw + c0) * 4;
+    const unsigned char* s = src + static_cast<std::size_t>(r) * rowBytes + static_cast<std::size_t>(c0) * 4;
     unsigned char* d =
         pixels_ +
         (static_cast<std::size_t>(oy + r) * width_ + static_cast<std::size_t>(ox + c0)) * 4;

@@ -184,7 +184,8 @@ TEST_F(ViewingNavigatorTest, TheViewersChangesMoveTheRectangleAndTheText) {
   ASSERT_TRUE(Drive().Click("Viewer/IconFrame/ZoomReal"));
   XANMMediaImageDlgNavigator* nav = Open();
   ASSERT_NE(nav, nullptr);
-  EXPECT_EQ(picture->GetRefCount(), 2u);  // the navigator keeps no picture of the viewer's
+  // The test, the viewer and the viewer's window at 1:1: the navigator keeps none of its own.
+  EXPECT_EQ(picture->GetRefCount(), 3u);
   EXPECT_EQ(nav->GetX0(), 0.0f);
 
   ASSERT_TRUE(Drive().Click("Viewer/IconFrame/MoveRight"));

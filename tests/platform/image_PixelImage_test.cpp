@@ -176,6 +176,59 @@ TEST_F(PixelImageTest, WholeRowSubImagesNeverSeeEachOthersWrites) {
   EXPECT_EQ(Bytes(rows.get()), rowsBefore);
 }
 
+
+// A window shows the picture's current pixels without copying, so drawing on the picture
+// neither copies it nor leaves the window stale; a window written to, copied or cut keeps
+// what it showed, and a window into a window looks at the same pixels.
+TEST_F(PixelImageTest, WindowsShowTheLivePixelsAndCopyOnlyWhenWrittenTo) {
+  ImageRef a(CountingPicture(5, 4));
+  unsigned char* before = a->GetPixelsToModify();
+  ImageRef narrow(a->CreateWindowImage(1, 1, 4, 3));
+  ImageRef rows(a->CreateWindowImage(-2, 2, 9, 9));  // clipped to whole rows 2 and 3
+  ASSERT_TRUE(narrow && rows);
+  EXPECT_EQ(a->GetPixelsToModify(), before) << "a window must not make the picture copy itself";
+  EXPECT_EQ(rows->GetWidth(), 5);
+  EXPECT_EQ(rows->GetHeight(), 2);
+  std::size_t stride = 0;
+  EXPECT_EQ(narrow->GetRowsToRead(stride), before + 5 * 4 + 4);
+  EXPECT_EQ(stride, 20u);
+
+  before[(2 * 5 + 2) * 4] = 7;  // picture pixel (2, 2): the windows see it at once
+  EXPECT_EQ(PixelWord(narrow.get(), 1, 1), PixelWord(a.get(), 2, 2));
+  EXPECT_EQ(PixelWord(rows.get(), 2, 0), PixelWord(a.get(), 2, 2));
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(PixelWord(narrow.get(), x, y), PixelWord(a.get(), x + 1, y + 1));
+
+  ImageRef inner(narrow->CreateWindowImage(1, 1, 3, 2));
+  ImageRef copy(narrow->Duplicate());
+  ImageRef cut(narrow->CreateSubImage(0, 0, 2, 2));
+  ImageRef grey(narrow->Duplicate(1));
+  ImageRef big(narrow->CreateZoomedImage(6, 4, 2));
+  ASSERT_TRUE(inner && copy && cut && grey && big);
+  EXPECT_EQ(PixelWord(inner.get(), 0, 0), PixelWord(a.get(), 2, 2));
+  EXPECT_EQ(PixelWord(big.get(), 3, 2), PixelWord(a.get(), 2, 2));
+  const unsigned int shown = PixelWord(a.get(), 2, 2);
+  before[(2 * 5 + 2) * 4] = 200;
+  EXPECT_EQ(PixelWord(copy.get(), 1, 1), shown);
+  EXPECT_EQ(PixelWord(cut.get(), 1, 1), shown);
+  EXPECT_EQ(PixelWord(inner.get(), 0, 0), PixelWord(a.get(), 2, 2));
+
+  unsigned char* own = narrow->GetPixelsToModify();  // the window takes its own copy
+  ASSERT_TRUE(own);
+  own[0] = 1;
+  EXPECT_NE(PixelWord(a.get(), 1, 1) & 0xFF, 1u);
+  EXPECT_EQ(PixelWord(narrow.get(), 1, 1), PixelWord(a.get(), 2, 2));
+  a->GetPixelsToModify()[(2 * 5 + 2) * 4] = 3;
+  EXPECT_NE(PixelWord(narrow.get(), 1, 1), PixelWord(a.get(), 2, 2));
+
+  // The picture lives as long as a window into it; empty windows are refused.
+  const unsigned int top = PixelWord(a.get(), 4, 3);
+  a.Reset(nullptr);
+  EXPECT_EQ(PixelWord(rows.get(), 4, 1), top);
+  EXPECT_EQ(rows->CreateWindowImage(5, 0, 9, 2), nullptr);
+  XANFaultInjector::FailNextAllocationOf("XANPixelImage");
+  EXPECT_EQ(rows->CreateWindowImage(0, 0, 1, 1), nullptr);
+}
 TEST_F(PixelImageTest, InvertLineProgressionReversesTheRows) {
   ImageRef a(CountingPicture(2, 3, 2));
   const std::vector<unsigned char> before = Bytes(a.get());
