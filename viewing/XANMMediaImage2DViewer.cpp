@@ -413,30 +413,30 @@ void XANMMediaImage2DViewer::OnMoveDown(XANCommand*, XANNotification*, XANClient
   RefreshView(0);
 }
 
+namespace {
+// One axis of a bar event: the origin the bar asks for, clamped; true when the view must follow.
+bool ScrollAxis(int wanted, int limit, int& origin, int& lastScrolled) {
+  if (wanted < 0) wanted = 0;
+  if (wanted > limit) wanted = limit;
+  const bool moved = wanted != origin || wanted != lastScrolled;
+  origin = wanted;
+  if (moved) lastScrolled = wanted;
+  return moved;
+}
+}  // namespace
+
 void XANMMediaImage2DViewer::OnScroll(XANCommand* sender, XANNotification*, XANClientData) {
   // A bar event refreshes only when it moves the view. Comparing with the origin shown (and
   // not only with the last scrolled one) keeps the view and ViewToImage in step after a
   // button or key moved the origin behind the bar's back.
   if (sender && sender == HorizontalScrollBar) {
-    int x = HorizontalScrollBar->GetScrollPos();
-    if (x < 0) x = 0;
-    if (x > W - VisibleWidth) x = W - VisibleWidth;
-    const bool moved = x != OriginX || x != LastScrolledOriginX;
-    OriginX = x;
-    if (moved) {
-      LastScrolledOriginX = x;
+    if (ScrollAxis(HorizontalScrollBar->GetScrollPos(), W - VisibleWidth, OriginX,
+                   LastScrolledOriginX))
       RefreshView(0);
-    }
   } else if (sender && sender == VerticalScrollBar) {
-    int y = (H - VisibleHeight) - VerticalScrollBar->GetScrollPos();
-    if (y < 0) y = 0;
-    if (y > H - VisibleHeight) y = H - VisibleHeight;
-    const bool moved = y != OriginY || y != LastScrolledOriginY;
-    OriginY = y;
-    if (moved) {
-      LastScrolledOriginY = y;
+    if (ScrollAxis((H - VisibleHeight) - VerticalScrollBar->GetScrollPos(), H - VisibleHeight,
+                   OriginY, LastScrolledOriginY))
       RefreshView(0);
-    }
   }
 }
 

@@ -386,18 +386,7 @@ TEST_F(ColorAdjustTest, EveryFailedAllocationIsSkippedSafely) {
     }
     EXPECT_EQ(Driver().Find(kDialog), nullptr);
   };
-  XANFaultInjector::Reset();
-  session();
-  const long count = XANFaultInjector::AllocationCount();
-  ASSERT_GT(count, 5);
-  for (long n = 1; n <= count; ++n) {
-    SCOPED_TRACE(n);
-    XANFaultInjector::Reset();
-    XANFaultInjector::FailNthAllocation(n);
-    session();
-    XANFaultInjector::Reset();
-    EXPECT_EQ(picture->GetRefCount(), 1u);
-  }
+  EXPECT_GT(SweepEachAllocation(session, [&] { EXPECT_EQ(picture->GetRefCount(), 1u); }), 5);
 }
 
 }  // namespace

@@ -289,17 +289,7 @@ TEST_F(NewDialogTest, EveryFailedAllocationIsSkippedSafely) {
       EXPECT_EQ(closedWidth, 48);
       EXPECT_EQ(closedHeight, 48);
     };
-    XANFaultInjector::Reset();
-    session();
-    const long count = XANFaultInjector::AllocationCount();
-    ASSERT_GT(count, 3);
-    for (long n = 1; n <= count; ++n) {
-      SCOPED_TRACE(n);
-      XANFaultInjector::Reset();
-      XANFaultInjector::FailNthAllocation(n);
-      session();
-      XANFaultInjector::Reset();
-    }
+    EXPECT_GT(SweepEachAllocation(session), 3);
   }
 }
 

@@ -20,19 +20,7 @@ class PanelsFaultsTest : public PanelsFixture {
  protected:
   // Runs the scenario once to count its allocations, then once more failing each in turn.
   void Sweep(const std::function<void()>& scenario) {
-    XANFaultInjector::Reset();
-    scenario();
-    DestroyPanels();
-    const long count = XANFaultInjector::AllocationCount();
-    ASSERT_GT(count, 0);
-    for (long n = 1; n <= count; ++n) {
-      SCOPED_TRACE("failing allocation " + std::to_string(n));
-      XANFaultInjector::Reset();
-      XANFaultInjector::FailNthAllocation(n);
-      scenario();
-      XANFaultInjector::Reset();
-      DestroyPanels();
-    }
+    EXPECT_GT(SweepEachAllocation(scenario, [this] { DestroyPanels(); }), 0);
   }
   void DestroyPanels() {
     while (Host()->GetChildCount() > 0) {

@@ -136,17 +136,7 @@ TEST_F(InfoTest, AFailedAllocationNeverStopsItFromClosing) {
     EXPECT_EQ(heard, std::vector<std::string>{"DiaOK"});
     EXPECT_EQ(Driver().Find("Host/InfoDlg"), nullptr);
   };
-  XANFaultInjector::Reset();
-  session();
-  const long count = XANFaultInjector::AllocationCount();
-  for (long n = 1; n <= count; ++n) {
-    SCOPED_TRACE(n);
-    XANFaultInjector::Reset();
-    XANFaultInjector::FailNthAllocation(n);
-    session();
-    XANFaultInjector::Reset();
-    EXPECT_EQ(image->GetRefCount(), 1u);
-  }
+  SweepEachAllocation(session, [&] { EXPECT_EQ(image->GetRefCount(), 1u); });
   image->Release();
 }
 

@@ -79,3 +79,19 @@ XANDlgDialog* ToolkitFixture::MakeWindow(const char* identifier, unsigned long l
   App().FlushDelayedDestructions();
   return window;
 }
+
+long SweepEachAllocation(const std::function<void()>& session, const std::function<void()>& after) {
+  XANFaultInjector::Reset();
+  session();
+  const long count = XANFaultInjector::AllocationCount();
+  XANFaultInjector::Reset();
+  if (after) after();
+  for (long n = 1; n <= count; ++n) {
+    SCOPED_TRACE("failing allocation " + std::to_string(n));
+    XANFaultInjector::FailNthAllocation(n);
+    session();
+    XANFaultInjector::Reset();
+    if (after) after();
+  }
+  return count;
+}

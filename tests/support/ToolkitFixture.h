@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "platform/input/XANInputDriver.h"
@@ -40,6 +41,12 @@ class XANScopedResourceDir {
   bool hadValue_ = false;
   std::string oldValue_;
 };
+
+// Runs `session` once to count the instrumented allocations it makes, then once more for each
+// of them with that one failing (the failing number in the trace of any failure). `after` runs
+// after every session, the counting one included, outside the armed fault. Returns the count.
+long SweepEachAllocation(const std::function<void()>& session,
+                         const std::function<void()>& after = nullptr);
 
 class ToolkitFixture : public ::testing::Test {
  protected:
