@@ -13,16 +13,6 @@
 #include "platform/toolkit/XANDlgDialog.h"
 #include "viewing/XANMMediaImage2DViewer.h"
 
-namespace {
-constexpr const char* kViewerPath = "Editor/Frame/Viewer";
-
-XANMMediaImage2DViewer* ViewerOf(XANMMediaImageDlgEdit* editor) {
-  if (!editor || !XANCommand::IsAlive(editor)) return nullptr;
-  XANMMediaImageDlgFrmEdit* frame = editor->GetEditFrame();
-  return frame ? frame->GetViewer() : nullptr;
-}
-}  // namespace
-
 BenchHost::BenchHost() {
   XANApplication& app = XANApplication::Instance();
   window_ = new (std::nothrow) XANDlgDialog(app.GetRoot(), "Host", 0x2000000);
@@ -48,56 +38,10 @@ XANMMediaImageDlgEdit* BenchHost::Launch(const XANPixelImage& picture) {
   return editor;
 }
 
-void BenchHost::SetZoom(int zoom) {
-  XANMMediaImage2DViewer* viewer = ViewerOf(editor_);
-  if (!viewer) return;
-  XANApplication::Instance().RunEvent([&] { viewer->SetZoomAt(zoom, 0, 0); });
-}
-
-void BenchHost::ViewOf(int x, int y, double& vx, double& vy) const {
-  XANMMediaImage2DViewer* viewer = ViewerOf(editor_);
-  const int zoom = viewer ? viewer->GetZoomFactor() : 1;
-  const int ox = viewer ? viewer->GetOriginX() : 0;
-  const int oy = viewer ? viewer->GetOriginY() : 0;
-  if (zoom >= 1) {
-    vx = (x - ox) * zoom + 0.5;
-    vy = (y - oy) * zoom + 0.5;
-  } else {
-    vx = (x - ox) / -zoom + 0.5;
-    vy = (y - oy) / -zoom + 0.5;
-  }
-}
-
-bool BenchHost::PressAt(int x, int y) {
-  double vx, vy;
-  ViewOf(x, y, vx, vy);
-  return driver_.Press(kViewerPath, vx, vy);
-}
-
-bool BenchHost::DragTo(int x, int y) {
-  double vx, vy;
-  ViewOf(x, y, vx, vy);
-  return driver_.Drag(kViewerPath, vx, vy);
-}
-
-bool BenchHost::ReleaseAt(int x, int y) {
-  double vx, vy;
-  ViewOf(x, y, vx, vy);
-  return driver_.Release(kViewerPath, vx, vy);
-}
-
-bool BenchHost::ClickAt(int x, int y) {
-  double vx, vy;
-  ViewOf(x, y, vx, vy);
-  return driver_.ClickAt(kViewerPath, vx, vy);
-}
-
-bool BenchHost::ChooseTool(const char* name) {
-  return driver_.Click((std::string("Editor/Frame/ToolBar/") + name).c_str());
-}
-
-bool BenchHost::Command(const char* name) {
-  return driver_.Click((std::string("Editor/Frame/CommandBar/") + name).c_str());
+XANMMediaImage2DViewer* BenchHost::Viewer() const {
+  if (!editor_ || !XANCommand::IsAlive(editor_)) return nullptr;
+  XANMMediaImageDlgFrmEdit* frame = editor_->GetEditFrame();
+  return frame ? frame->GetViewer() : nullptr;
 }
 
 bool BenchHost::OpenNavigator() { return driver_.Click("Editor/Frame/Viewer/IconFrame/Navigator"); }

@@ -9,10 +9,6 @@
 #include "platform/toolkit/XANApplication.h"
 #include "viewing/XANMMediaImage2DViewer.h"
 
-namespace {
-constexpr const char* kViewerPath = "Editor/Frame/Viewer";
-}
-
 EditorHost::EditorHost() {
   XANApplication& app = XANApplication::Instance();
   window_ = new (std::nothrow) XANDlgDialog(app.GetRoot(), "Host", 0x2000000);
@@ -90,50 +86,6 @@ const XANPixelImage* EditorHost::ViewerFramebuffer() const {
 std::string EditorHost::Title() const {
   XANMMediaImageDlgEdit* editor = Editor();
   return editor ? editor->GetTitle().Std() : std::string();
-}
-
-void EditorHost::SetZoom(int zoom) {
-  XANMMediaImage2DViewer* viewer = Viewer();
-  if (!viewer) return;
-  XANApplication::Instance().RunEvent([&] {
-    viewer->SetZoomAt(zoom, 0, 0);
-  });
-}
-
-void EditorHost::ViewOf(int x, int y, double& vx, double& vy) const {
-  XANMMediaImage2DViewer* viewer = Viewer();
-  const int zoom = viewer ? viewer->GetZoomFactor() : 1;
-  const int ox = viewer ? viewer->GetOriginX() : 0;
-  const int oy = viewer ? viewer->GetOriginY() : 0;
-  if (zoom >= 1) {
-    vx = (x - ox) * zoom + 0.5;
-    vy = (y - oy) * zoom + 0.5;
-  } else {
-    vx = (x - ox) / -zoom + 0.5;
-    vy = (y - oy) / -zoom + 0.5;
-  }
-}
-
-bool EditorHost::PressAt(int x, int y) {
-  double vx, vy;
-  ViewOf(x, y, vx, vy);
-  return driver_.Press(kViewerPath, vx, vy);
-}
-
-bool EditorHost::DragTo(int x, int y) {
-  double vx, vy;
-  ViewOf(x, y, vx, vy);
-  return driver_.Drag(kViewerPath, vx, vy);
-}
-
-bool EditorHost::ReleaseAt(int x, int y) {
-  double vx, vy;
-  ViewOf(x, y, vx, vy);
-  return driver_.Release(kViewerPath, vx, vy);
-}
-
-bool EditorHost::ChooseTool(const char* name) {
-  return driver_.Click((std::string("Editor/Frame/ToolBar/") + name).c_str());
 }
 
 void EditorHostTest::SetUp() {

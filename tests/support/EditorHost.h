@@ -11,6 +11,7 @@
 #include "editor/XANRasterPad.h"
 #include "platform/input/XANInputDriver.h"
 #include "platform/toolkit/XANDlgDialog.h"
+#include "tests/support/EditorGestures.h"
 #include "tests/support/ToolkitFixture.h"
 
 class XANMMediaImage2DViewer;
@@ -18,7 +19,7 @@ class XANMMediaImageDlgEdit;
 class XANMMediaImageDlgFrmEdit;
 class XANPixelImage;
 
-class EditorHost {
+class EditorHost : public EditorGestures {
  public:
   // One notification that reached the host's window.
   struct End {
@@ -34,7 +35,6 @@ class EditorHost {
   EditorHost& operator=(const EditorHost&) = delete;
 
   XANDlgDialog* Window() const { return window_; }
-  XANInputDriver& Driver() { return driver_; }
 
   // LaunchEditor (this module's, or one looked up in a loaded library) on picture inside one
   // event; the editor is then shown, as the host does. Returns what LaunchEditor returned.
@@ -52,7 +52,7 @@ class EditorHost {
   // The editor launched last while it lives (null once it is gone), its frame and viewer.
   XANMMediaImageDlgEdit* Editor() const;
   XANMMediaImageDlgFrmEdit* Frame() const;
-  XANMMediaImage2DViewer* Viewer() const;
+  XANMMediaImage2DViewer* Viewer() const override;
   // The working picture as the host reads it: GetImage of the module linked into the test,
   // or the one given here (looked up in a loaded library).
   const XANPixelImage* WorkingPicture() const { return readImage_(); }
@@ -62,27 +62,11 @@ class EditorHost {
   // The editor window's title.
   std::string Title() const;
 
-  // Sets the viewer's zoom factor (z:1 for z >= 1, 1:|z| for z <= -2) with the view's
-  // bottom-left corner on picture pixel (0, 0), inside one event.
-  void SetZoom(int zoom);
-  // Drawing-area position (pixel centre) that shows picture pixel (x, y) at the current zoom
-  // and origin; for a reduction, x and y should be multiples of the factor.
-  void ViewOf(int x, int y, double& vx, double& vy) const;
-  // Gestures at picture pixels, through the driver on "Editor/Frame/Viewer".
-  bool PressAt(int x, int y);
-  bool DragTo(int x, int y);
-  bool ReleaseAt(int x, int y);
-
-  // Chooses a tool, a brush or a fill mode through the tool bar's radio buttons by name
-  // ("Line", "Point1", "Both"): the buttons' identifiers.
-  bool ChooseTool(const char* name);
-
  private:
   int Count(const char* kind) const;
   void Record(const char* kind, XANCommand* sender);
 
   XANDlgDialog* window_ = nullptr;
-  XANInputDriver driver_;
   XANMMediaImageDlgEdit* editor_ = nullptr;
   XANGetImageFn readImage_ = &::GetImage;
   std::vector<End> ends_;

@@ -1,0 +1,62 @@
+#include "tests/support/EditorGestures.h"
+
+#include <string>
+
+#include "platform/toolkit/XANApplication.h"
+#include "viewing/XANMMediaImage2DViewer.h"
+
+namespace {
+constexpr const char* kViewerPath = "Editor/Frame/Viewer";
+}
+
+void EditorGestures::SetZoom(int zoom) {
+  XANMMediaImage2DViewer* viewer = Viewer();
+  if (!viewer) return;
+  XANApplication::Instance().RunEvent([&] { viewer->SetZoomAt(zoom, 0, 0); });
+}
+
+void EditorGestures::ViewOf(int x, int y, double& vx, double& vy) const {
+  XANMMediaImage2DViewer* viewer = Viewer();
+  const int zoom = viewer ? viewer->GetZoomFactor() : 1;
+  const int ox = viewer ? viewer->GetOriginX() : 0;
+  const int oy = viewer ? viewer->GetOriginY() : 0;
+  if (zoom >= 1) {
+    vx = (x - ox) * zoom + 0.5;
+    vy = (y - oy) * zoom + 0.5;
+  } else {
+    vx = (x - ox) / -zoom + 0.5;
+    vy = (y - oy) / -zoom + 0.5;
+  }
+}
+
+bool EditorGestures::PressAt(int x, int y) {
+  double vx, vy;
+  ViewOf(x, y, vx, vy);
+  return driver_.Press(kViewerPath, vx, vy);
+}
+
+bool EditorGestures::DragTo(int x, int y) {
+  double vx, vy;
+  ViewOf(x, y, vx, vy);
+  return driver_.Drag(kViewerPath, vx, vy);
+}
+
+bool EditorGestures::ReleaseAt(int x, int y) {
+  double vx, vy;
+  ViewOf(x, y, vx, vy);
+  return driver_.Release(kViewerPath, vx, vy);
+}
+
+bool EditorGestures::ClickAt(int x, int y) {
+  double vx, vy;
+  ViewOf(x, y, vx, vy);
+  return driver_.ClickAt(kViewerPath, vx, vy);
+}
+
+bool EditorGestures::ChooseTool(const char* name) {
+  return driver_.Click((std::string("Editor/Frame/ToolBar/") + name).c_str());
+}
+
+bool EditorGestures::Command(const char* name) {
+  return driver_.Click((std::string("Editor/Frame/CommandBar/") + name).c_str());
+}
