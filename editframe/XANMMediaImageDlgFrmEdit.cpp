@@ -65,8 +65,10 @@ XANMMediaImageDlgFrmEdit::~XANMMediaImageDlgFrmEdit() {
 
 void XANMMediaImageDlgFrmEdit::InstallImage(const XANPixelImage* picture) {
   if (!picture) return;
+  // Copied before the old picture is let go: the new one may be the old one.
+  XANPixelImage* copy = picture->Duplicate(XANPixelImage::kRGBA);
   if (Image) Image->Release();
-  Image = picture->Duplicate(XANPixelImage::kRGBA);
+  Image = copy;
   picture->GetSize(ImageWidth, ImageHeight);
   if (Viewer && Image) {
     Viewer->SetImage(Image, 1);

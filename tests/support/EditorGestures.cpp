@@ -29,29 +29,16 @@ void EditorGestures::ViewOf(int x, int y, double& vx, double& vy) const {
   }
 }
 
-bool EditorGestures::PressAt(int x, int y) {
+bool EditorGestures::At(Gesture gesture, int x, int y) {
   double vx, vy;
   ViewOf(x, y, vx, vy);
-  return driver_.Press(kViewerPath, vx, vy);
+  return (driver_.*gesture)(kViewerPath, vx, vy);
 }
 
-bool EditorGestures::DragTo(int x, int y) {
-  double vx, vy;
-  ViewOf(x, y, vx, vy);
-  return driver_.Drag(kViewerPath, vx, vy);
-}
-
-bool EditorGestures::ReleaseAt(int x, int y) {
-  double vx, vy;
-  ViewOf(x, y, vx, vy);
-  return driver_.Release(kViewerPath, vx, vy);
-}
-
-bool EditorGestures::ClickAt(int x, int y) {
-  double vx, vy;
-  ViewOf(x, y, vx, vy);
-  return driver_.ClickAt(kViewerPath, vx, vy);
-}
+bool EditorGestures::PressAt(int x, int y) { return At(&XANInputDriver::Press, x, y); }
+bool EditorGestures::DragTo(int x, int y) { return At(&XANInputDriver::Drag, x, y); }
+bool EditorGestures::ReleaseAt(int x, int y) { return At(&XANInputDriver::Release, x, y); }
+bool EditorGestures::ClickAt(int x, int y) { return At(&XANInputDriver::ClickAt, x, y); }
 
 bool EditorGestures::ChooseTool(const char* name) {
   return driver_.Click((std::string("Editor/Frame/ToolBar/") + name).c_str());

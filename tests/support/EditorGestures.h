@@ -34,4 +34,9 @@ class EditorGestures {
 
  protected:
   XANInputDriver driver_;
+
+ private:
+  using Gesture = bool (XANInputDriver::*)(const char*, double, double);
+  // The gesture at the view position of picture pixel (x, y).
+  bool At(Gesture gesture, int x, int y);
 };
