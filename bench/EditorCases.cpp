@@ -46,7 +46,11 @@ void BM_PreviewDrag(benchmark::State& state) {
   host.ReleaseAt(far[i][0], far[i][1]);
   if (picture) picture->Release();
 }
-BENCHMARK(BM_PreviewDrag)->Arg(512)->Arg(2000)->Arg(4096)->UseRealTime()
+BENCHMARK(BM_PreviewDrag)
+    ->Arg(512)
+    ->Arg(2000)
+    ->Arg(4096)
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 // One drag of the Brush tool at 1:1: a short stroke segment.

@@ -20,9 +20,8 @@ namespace {
 // A folder in memory when there is one, so that the disk does not dominate.
 std::string OutputPath(const char* name) {
   struct stat info;
-  const std::string folder = ::stat("/dev/shm", &info) == 0 && S_ISDIR(info.st_mode)
-                                 ? "/dev/shm"
-                                 : "/tmp";
+  const std::string folder =
+      ::stat("/dev/shm", &info) == 0 && S_ISDIR(info.st_mode) ? "/dev/shm" : "/tmp";
   return folder + "/rasterpad-bench-" + std::to_string(::getpid()) + "-" + name;
 }
 
@@ -51,8 +50,8 @@ void SaveCase(benchmark::State& state, int type, const char* name) {
   const std::string path = OutputPath(name);
   if (!picture) state.SkipWithError("no picture");
   for (auto _ : state) {
-    if (picture && XANMMediaImageFileManager::Write(picture, XANUnicodeString(path.c_str()),
-                                                    type) != 0) {
+    if (picture &&
+        XANMMediaImageFileManager::Write(picture, XANUnicodeString(path.c_str()), type) != 0) {
       state.SkipWithError("the write failed");
       break;
     }
@@ -62,10 +61,14 @@ void SaveCase(benchmark::State& state, int type, const char* name) {
   if (picture) picture->Release();
 }
 
-void BM_SaveBmp(benchmark::State& state) { SaveCase(state, XANMMediaImageFileManager::kBMP, "a.bmp"); }
+void BM_SaveBmp(benchmark::State& state) {
+  SaveCase(state, XANMMediaImageFileManager::kBMP, "a.bmp");
+}
 BENCHMARK(BM_SaveBmp)->Arg(2000)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-void BM_SavePng(benchmark::State& state) { SaveCase(state, XANMMediaImageFileManager::kPNG, "a.png"); }
+void BM_SavePng(benchmark::State& state) {
+  SaveCase(state, XANMMediaImageFileManager::kPNG, "a.png");
+}
 BENCHMARK(BM_SavePng)->Arg(2000)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The same opaque picture through libpng with nothing set but what the picture needs (8-bit

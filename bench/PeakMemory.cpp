@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "rasterpad_peakmem: %d gestures were refused\n", failures);
     return 1;
   }
-  std::printf("picture_bytes %lld\npeak_bytes %lld\n",
-              static_cast<long long>(side) * side * 4, PeakResidentBytes());
+  std::printf("picture_bytes %lld\npeak_bytes %lld\n", static_cast<long long>(side) * side * 4,
+              PeakResidentBytes());
   return 0;
 }

@@ -103,11 +103,11 @@ void XANMMediaImageDlgFrmEdit::UpdateTitle() {
   char title[kTitleCapacity];
   int length;
   if (withPath) {
-    length = std::snprintf(title, sizeof title, "%s - %s [%dx%d] %c", label, PathBuffer,
-                           ImageWidth, ImageHeight, mark);
+    length = std::snprintf(title, sizeof title, "%s - %s [%dx%d] %c", label, PathBuffer, ImageWidth,
+                           ImageHeight, mark);
   } else {
-    length = std::snprintf(title, sizeof title, "%s [%dx%d] %c", label, ImageWidth, ImageHeight,
-                           mark);
+    length =
+        std::snprintf(title, sizeof title, "%s [%dx%d] %c", label, ImageWidth, ImageHeight, mark);
   }
   if (length < 0) return;
   if (static_cast<std::size_t>(length) >= sizeof title) {

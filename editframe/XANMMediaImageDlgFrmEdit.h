@@ -74,8 +74,14 @@ class XANMMediaImageDlgFrmEdit : public XANDlgFrame {
   XANMMediaImageDlgFrmPreview* GetPreviewFrame() const { return PreviewFrame; }
   XANMMediaImage2DViewer* GetViewer() const { return Viewer; }
   XANIndicator* GetIndicator() const { return Indicator; }
-  void GetAnchor(int& x, int& y) const { x = AnchorX; y = AnchorY; }
-  void GetCurrent(int& x, int& y) const { x = CurrentX; y = CurrentY; }
+  void GetAnchor(int& x, int& y) const {
+    x = AnchorX;
+    y = AnchorY;
+  }
+  void GetCurrent(int& x, int& y) const {
+    x = CurrentX;
+    y = CurrentY;
+  }
   unsigned char GetFirstPoint() const { return FirstPoint; }
   XANMMediaImageDlgFrmPalette* GetPalette() const { return Palette; }
   XANMMediaImageDlgFrmDrawingColors* GetDrawingColors() const { return DrawingColors; }
@@ -106,10 +112,8 @@ class XANMMediaImageDlgFrmEdit : public XANDlgFrame {
   // Gestures from the viewer's default background indicator.
   void OnBeginManipulate(XANCommand* sender, XANNotification* notification,
                          XANClientData clientData);
-  void OnManipulate(XANCommand* sender, XANNotification* notification,
-                    XANClientData clientData);
-  void OnEndManipulate(XANCommand* sender, XANNotification* notification,
-                       XANClientData clientData);
+  void OnManipulate(XANCommand* sender, XANNotification* notification, XANClientData clientData);
+  void OnEndManipulate(XANCommand* sender, XANNotification* notification, XANClientData clientData);
   enum class Phase { Press, Drag, Release };
   void Dispatch(Phase phase, const XAN2DIndication& point);
 
@@ -141,15 +145,12 @@ class XANMMediaImageDlgFrmEdit : public XANDlgFrame {
   unsigned int FillColor() const;
 
   // Image commands' callbacks.
-  void OnImageCommand(XANCommand* sender, XANNotification* notification,
-                      XANClientData clientData);
+  void OnImageCommand(XANCommand* sender, XANNotification* notification, XANClientData clientData);
   void OnColorEdit(XANCommand* sender, XANNotification* notification, XANClientData clientData);
   void OnSaveOk(XANCommand* sender, XANNotification* notification, XANClientData clientData);
-  void OnSaveClosed(XANCommand* sender, XANNotification* notification,
-                    XANClientData clientData);
+  void OnSaveClosed(XANCommand* sender, XANNotification* notification, XANClientData clientData);
   void OnInfoOk(XANCommand* sender, XANNotification* notification, XANClientData clientData);
-  void OnColorAdjusted(XANCommand* sender, XANNotification* notification,
-                       XANClientData clientData);
+  void OnColorAdjusted(XANCommand* sender, XANNotification* notification, XANClientData clientData);
   void OnColorAdjustClosed(XANCommand* sender, XANNotification* notification,
                            XANClientData clientData);
 

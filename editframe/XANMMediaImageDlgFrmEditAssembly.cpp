@@ -49,9 +49,9 @@ void XANMMediaImageDlgFrmEdit::BuildCommandBar() {
 
 void XANMMediaImageDlgFrmEdit::BuildViewer() {
   const bool icon = (Style & XANMMIIconStyle) != 0;
-  Viewer = new (std::nothrow) XANMMediaImage2DViewer(
-      this, "Viewer", kBorder, icon ? kIconViewerSide : kImageViewerWidth,
-      icon ? kIconViewerSide : kImageViewerHeight, kViewerStyle);
+  Viewer = new (std::nothrow)
+      XANMMediaImage2DViewer(this, "Viewer", kBorder, icon ? kIconViewerSide : kImageViewerWidth,
+                             icon ? kIconViewerSide : kImageViewerHeight, kViewerStyle);
   if (!Viewer) return;
   Indicator = Viewer->GetDefaultBackgroundIndicator();
   if (Indicator) {

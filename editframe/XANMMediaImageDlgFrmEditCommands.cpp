@@ -81,8 +81,8 @@ void XANMMediaImageDlgFrmEdit::FlipImage() {
 // open cannot pull the pixels from under it.
 void XANMMediaImageDlgFrmEdit::ShowProperties() {
   if (!Image) return;
-  InfoDialog = new (std::nothrow) XANMMediaImageDlgInfo(this, "InfoDlg", Image, PathBuffer,
-                                                        kInfoStyle);
+  InfoDialog =
+      new (std::nothrow) XANMMediaImageDlgInfo(this, "InfoDlg", Image, PathBuffer, kInfoStyle);
   if (!InfoDialog) return;
   AddAnalyseNotificationCB(InfoDialog, InfoDialog->GetDiaOKNotification(),
                            &XANMMediaImageDlgFrmEdit::OnInfoOk, nullptr);
@@ -118,8 +118,7 @@ void XANMMediaImageDlgFrmEdit::OnColorAdjusted(XANCommand*, XANNotification*, XA
 // Stop listening to the dialog that closed; a newer dialog named by ColorAdjust keeps its
 // callbacks and its reference.
 void XANMMediaImageDlgFrmEdit::OnColorAdjustClosed(XANCommand* sender,
-                                                   XANNotification* notification,
-                                                   XANClientData) {
+                                                   XANNotification* notification, XANClientData) {
   RemoveAnalyseNotificationCB(sender, XANGetMMIUpdateNotification());
   RemoveAnalyseNotificationCB(sender, notification);
   if (sender == ColorAdjust) ColorAdjust = nullptr;

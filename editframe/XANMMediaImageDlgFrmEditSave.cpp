@@ -92,8 +92,7 @@ void XANMMediaImageDlgFrmEdit::OnSaveOk(XANCommand* sender, XANNotification*, XA
   if (dialog == SaveDialog) SaveDialog = nullptr;
 }
 
-void XANMMediaImageDlgFrmEdit::OnSaveClosed(XANCommand* sender, XANNotification*,
-                                            XANClientData) {
+void XANMMediaImageDlgFrmEdit::OnSaveClosed(XANCommand* sender, XANNotification*, XANClientData) {
   if (!sender) return;
   sender->RequestDelayedDestruction();
   if (sender == SaveDialog) SaveDialog = nullptr;

@@ -40,8 +40,8 @@ XANBaseUnknown* AskPoint(XANCommand* sender, XANNotification* notification) {
 
 // --- The three gestures -------------------------------------------------------------------
 
-void XANMMediaImageDlgFrmEdit::OnBeginManipulate(XANCommand* sender,
-                                                 XANNotification* notification, XANClientData) {
+void XANMMediaImageDlgFrmEdit::OnBeginManipulate(XANCommand* sender, XANNotification* notification,
+                                                 XANClientData) {
   XANBaseUnknown* object = AskPoint(sender, notification);
   if (!object) return;
   // A tool choice since the last press starts a new MultiLine chain.
@@ -63,8 +63,8 @@ void XANMMediaImageDlgFrmEdit::OnManipulate(XANCommand* sender, XANNotification*
   object->Release();
 }
 
-void XANMMediaImageDlgFrmEdit::OnEndManipulate(XANCommand* sender,
-                                               XANNotification* notification, XANClientData) {
+void XANMMediaImageDlgFrmEdit::OnEndManipulate(XANCommand* sender, XANNotification* notification,
+                                               XANClientData) {
   XANBaseUnknown* object = AskPoint(sender, notification);
   if (!object) return;
   XAN2DIndication* point = dynamic_cast<XAN2DIndication*>(object);
@@ -83,31 +83,45 @@ void XANMMediaImageDlgFrmEdit::Dispatch(Phase phase, const XAN2DIndication& poin
       if (!press && !drag) FloodFill(point);
       break;
     case EditMode::Brush:
-      if (press) StampBrush(point);
-      else StrokeSegment(point);
+      if (press)
+        StampBrush(point);
+      else
+        StrokeSegment(point);
       break;
     case EditMode::Aero:
       if (press || drag) StampAirbrush(point);
       break;
     case EditMode::Line:
-      if (press) StartStroke(point);
-      else if (drag) PreviewLine(point);
-      else CommitLine(point);
+      if (press)
+        StartStroke(point);
+      else if (drag)
+        PreviewLine(point);
+      else
+        CommitLine(point);
       break;
     case EditMode::MultiLine:
-      if (press && FirstPoint) StartStroke(point);
-      else if (press || drag) PreviewLine(point);
-      else CommitLine(point);
+      if (press && FirstPoint)
+        StartStroke(point);
+      else if (press || drag)
+        PreviewLine(point);
+      else
+        CommitLine(point);
       break;
     case EditMode::Rect:
-      if (press) StartShape(point);
-      else if (drag) PreviewRect(point);
-      else CommitRect(point);
+      if (press)
+        StartShape(point);
+      else if (drag)
+        PreviewRect(point);
+      else
+        CommitRect(point);
       break;
     case EditMode::Ellipse:
-      if (press) StartShape(point);
-      else if (drag) PreviewEllipse(point);
-      else CommitEllipse(point);
+      if (press)
+        StartShape(point);
+      else if (drag)
+        PreviewEllipse(point);
+      else
+        CommitEllipse(point);
       break;
     default:  // Text and any other value: nothing
       break;

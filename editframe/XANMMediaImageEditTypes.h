@@ -10,7 +10,8 @@ constexpr std::uint32_t XANMMIImageStyle = 0x400;
 constexpr std::uint32_t XANMMIIconStyle = 0x800;
 
 // The current tool (scoped, so that the tool names do not collide with the raster helper's
-// operations). Values above Text can be stored and mean no tool. Text has a hidden, disabled button and does nothing.
+// operations). Values above Text can be stored and mean no tool. Text has a hidden, disabled button
+// and does nothing.
 enum class EditMode : std::int32_t {
   Pick = 0,
   Fill = 1,

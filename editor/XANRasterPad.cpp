@@ -23,9 +23,7 @@ XANMMediaImageDlgEdit* LaunchEditor(XANDialog* parent, const XANPixelImage& pict
   return CurrentEditor;
 }
 
-const XANPixelImage* GetImage() {
-  return CurrentEditor ? CurrentEditor->GetImage() : nullptr;
-}
+const XANPixelImage* GetImage() { return CurrentEditor ? CurrentEditor->GetImage() : nullptr; }
 
 void RefreshEditor() {
   if (CurrentEditor) CurrentEditor->Refresh(0);

@@ -112,8 +112,7 @@ inline int EditAndDraw(const std::uint8_t* data, std::size_t size) {
   });
   Check(host != nullptr, "no host window");
 
-  XANMMediaImageDlgFrmEdit* frame =
-      XANCommand::IsAlive(editor) ? editor->GetEditFrame() : nullptr;
+  XANMMediaImageDlgFrmEdit* frame = XANCommand::IsAlive(editor) ? editor->GetEditFrame() : nullptr;
   const XANPixelImage* picture = frame ? frame->GetImage() : nullptr;
   if (picture) {
     const int width = picture->GetWidth();

@@ -1,12 +1,11 @@
 #include "host/XANHostLayoutReport.h"
 
-#include <cstdio>
-#include <functional>
-
 #include <QEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
+#include <cstdio>
+#include <functional>
 
 #include "frontend/qt/XANQtPresenter.h"
 #include "frontend/qt/XANQtWindow.h"

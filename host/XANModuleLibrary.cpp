@@ -14,7 +14,8 @@ namespace {
 constexpr const char* kLibraryName = "libXANRasterPad.so";
 // The complete-object constructor XANMMediaImageDlgEdit (XANDialog*, const XANString&, int,
 // int, unsigned long), under its exported name.
-constexpr const char* kNewIconConstructor = "_ZN21XANMMediaImageDlgEditC1EP9XANDialogRK9XANStringiim";
+constexpr const char* kNewIconConstructor =
+    "_ZN21XANMMediaImageDlgEditC1EP9XANDialogRK9XANStringiim";
 // XANMMediaImageDlgEdit::GetImage () const.
 constexpr const char* kImageGetter = "_ZNK21XANMMediaImageDlgEdit8GetImageEv";
 
@@ -78,7 +79,8 @@ const XANPixelImage* XANModuleLibrary::ImageOf(const XANMMediaImageDlgEdit* edit
 
 XANMMediaImageDlgEdit* XANModuleLibrary::CreateNewIconEditor(XANDialog* parent,
                                                              const XANString& identifier, int width,
-                                                             int height, unsigned long style) const {
+                                                             int height,
+                                                             unsigned long style) const {
   if (!newIcon_) return nullptr;
   // The class's own allocation (the one its operator new makes, and its operator delete
   // frees when the dialog tree destroys it), then its constructor.

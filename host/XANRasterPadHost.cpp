@@ -1,11 +1,10 @@
 #include "host/XANRasterPadHost.h"
 
+#include <QPixmap>
+#include <QWidget>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-
-#include <QPixmap>
-#include <QWidget>
 
 #include "editor/XANMMediaImageDlgEdit.h"
 #include "frontend/qt/XANQtPresenter.h"
@@ -92,8 +91,8 @@ bool XANRasterPadHost::Launch() {
     window_ = new (std::nothrow) XANDlgDialog(XANApplication::Instance().GetRoot(), "Host", 0);
     if (!window_) return;
     if (newIcon_) {
-      editor_ = module_.CreateNewIconEditor(window_, "Editor", kNewIconSide, kNewIconSide,
-                                            kIconStyle);
+      editor_ =
+          module_.CreateNewIconEditor(window_, "Editor", kNewIconSide, kNewIconSide, kIconStyle);
     } else {
       editor_ = module_.LaunchEditor(window_, *picture_);
     }
@@ -115,11 +114,10 @@ bool XANRasterPadHost::Launch() {
 
 void XANRasterPadHost::Listen() {
   for (const char* kind : kEnds) {
-    window_->AddCallback(editor_, XANNotification::Intern(kind),
-                         [this](XANCommand* sender, XANNotification* n, XANClientData) {
-                           OnEnd(sender, n);
-                         },
-                         nullptr);
+    window_->AddCallback(
+        editor_, XANNotification::Intern(kind),
+        [this](XANCommand* sender, XANNotification* n, XANClientData) { OnEnd(sender, n); },
+        nullptr);
   }
 }
 
@@ -140,9 +138,7 @@ bool XANRasterPadHost::SaveResult() {
   }
   // The editor still exists while its OK is delivered: its picture is the result. The
   // new-icon editor is not one LaunchEditor made: the entry point does not know it.
-  const XANPixelImage* result =
-      newIcon_ ? module_.ImageOf(editor_)
-               : module_.GetImage();
+  const XANPixelImage* result = newIcon_ ? module_.ImageOf(editor_) : module_.GetImage();
   if (!result) {
     std::fprintf(stderr, "rasterpad: the editor has no picture to save\n");
     return false;

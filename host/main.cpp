@@ -1,12 +1,11 @@
 // rasterpad: edits a picture file in the editor module, as a host program embeds it.
 
+#include <QApplication>
+#include <QFileInfo>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-
-#include <QApplication>
-#include <QFileInfo>
 
 #include "frontend/qt/XANQtMessages.h"
 #include "frontend/qt/XANQtPresenter.h"
@@ -28,7 +27,8 @@ bool Set(const char* name) {
 // The resources installed beside the program win over the ones of the source tree the
 // platform was built with; XAN_RESOURCE_DIR wins over both.
 void FindResources() {
-  const std::string installed = XANModuleLibrary::ProgramFolder() + "/" XAN_INSTALL_DATADIR_RELATIVE;
+  const std::string installed =
+      XANModuleLibrary::ProgramFolder() + "/" XAN_INSTALL_DATADIR_RELATIVE;
   char resolved[PATH_MAX];
   if (::realpath(installed.c_str(), resolved)) {
     XANApplication::Instance().SetResourceDirectory(resolved);
@@ -77,8 +77,10 @@ int main(int argc, char** argv) {
     const std::string where =
         QFileInfo(QString::fromStdString(screenshot)).absoluteFilePath().toStdString();
     if (noDisplay) {
-      std::printf("rasterpad: no display (DISPLAY and WAYLAND_DISPLAY are not set): "
-                  "wrote a screenshot of the editor to %s instead\n", where.c_str());
+      std::printf(
+          "rasterpad: no display (DISPLAY and WAYLAND_DISPLAY are not set): "
+          "wrote a screenshot of the editor to %s instead\n",
+          where.c_str());
     } else {
       std::printf("rasterpad: wrote a screenshot of the editor to %s\n", where.c_str());
     }

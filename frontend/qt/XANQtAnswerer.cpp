@@ -1,9 +1,8 @@
 #include "frontend/qt/XANQtAnswerer.h"
 
-#include <cstdio>
-
 #include <QApplication>
 #include <QMessageBox>
+#include <cstdio>
 
 #include "platform/toolkit/XANApplication.h"
 

@@ -12,8 +12,7 @@ class XANQtIcons;
 
 class XANQtButtonFace {
  public:
-  static void Apply(QToolButton* button, const XANDialog* model, XANQtIcons& icons,
-                    bool selected);
+  static void Apply(QToolButton* button, const XANDialog* model, XANQtIcons& icons, bool selected);
 
  private:
   static bool InCommandRow(const XANDialog* model);

@@ -1,12 +1,11 @@
 #include "frontend/qt/XANQtContainer.h"
 
-#include <cstring>
-#include <string>
-
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <cstring>
+#include <string>
 
 #include "frontend/qt/XANQtPixelView.h"
 #include "platform/image/XANMMediaImageDlgFrmPreview.h"

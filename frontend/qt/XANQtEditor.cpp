@@ -1,8 +1,7 @@
 #include "frontend/qt/XANQtEditor.h"
 
-#include <algorithm>
-
 #include <QSignalBlocker>
+#include <algorithm>
 
 #include "platform/toolkit/XANDlgEditor.h"
 

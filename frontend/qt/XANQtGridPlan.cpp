@@ -1,10 +1,9 @@
 #include "frontend/qt/XANQtGridPlan.h"
 
-#include <algorithm>
-#include <map>
-
 #include <QGridLayout>
 #include <QWidget>
+#include <algorithm>
+#include <map>
 
 #include "platform/toolkit/XANDialog.h"
 
@@ -131,7 +130,9 @@ XANQtGridPlan::XANQtGridPlan(const XANDialog* container) {
   // A child that spans several lines and needs more room than the others on them takes it
   // at its far line, so the lines it starts on stay as tight as their other children: in a
   // grid where nothing stretches, the far lines of the spans do.
-  auto none = [](const std::vector<bool>& v) { return std::find(v.begin(), v.end(), true) == v.end(); };
+  auto none = [](const std::vector<bool>& v) {
+    return std::find(v.begin(), v.end(), true) == v.end();
+  };
   if (none(rowStretch_)) rowStretch_ = farRows;
   if (none(columnStretch_)) columnStretch_ = farColumns;
 }

@@ -17,10 +17,9 @@
 //
 // Child windows are not part of the plan: they are windows of their own.
 
+#include <Qt>
 #include <functional>
 #include <vector>
-
-#include <Qt>
 
 class QGridLayout;
 class QWidget;

@@ -1,9 +1,8 @@
 #include "frontend/qt/XANQtPixelView.h"
 
+#include <QPainter>
 #include <algorithm>
 #include <cmath>
-
-#include <QPainter>
 
 #include "frontend/qt/XANQtPixels.h"
 

@@ -1,12 +1,11 @@
 #include "frontend/qt/XANQtPresenter.h"
 
-#include <string>
-#include <vector>
-
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QWidget>
+#include <string>
+#include <vector>
 
 #include "frontend/qt/XANQtAnswerer.h"
 #include "frontend/qt/XANQtCombo.h"
@@ -191,7 +190,8 @@ XANQtView* XANQtPresenter::MakeWindow(XANDialog* object) {
   // Message windows ask through the answerer: a modal box of their own.
   if (std::string(object->GetPresentationKind()) == "Notify") return nullptr;
   QWidget* owner = OwnerWidget(object);
-  if (auto* file = dynamic_cast<XANDlgFile*>(object)) return new XANQtFileDialog(*this, file, owner);
+  if (auto* file = dynamic_cast<XANDlgFile*>(object))
+    return new XANQtFileDialog(*this, file, owner);
   if (auto* dialog = dynamic_cast<XANDlgDialog*>(object)) {
     return new XANQtWindow(*this, dialog, owner);
   }
@@ -201,9 +201,11 @@ XANQtView* XANQtPresenter::MakeWindow(XANDialog* object) {
 XANQtView* XANQtPresenter::MakeControl(XANDialog* object, QWidget* parent) {
   const std::string kind = object->GetPresentationKind();
   if (kind == "PushButton") {
-    if (auto* b = dynamic_cast<XANDlgPushButton*>(object)) return new XANQtPushButton(*this, b, parent);
+    if (auto* b = dynamic_cast<XANDlgPushButton*>(object))
+      return new XANQtPushButton(*this, b, parent);
   } else if (kind == "RadioButton") {
-    if (auto* r = dynamic_cast<XANDlgRadioButton*>(object)) return new XANQtRadioButton(*this, r, parent);
+    if (auto* r = dynamic_cast<XANDlgRadioButton*>(object))
+      return new XANQtRadioButton(*this, r, parent);
   } else if (kind == "Slider") {
     if (auto* s = dynamic_cast<XANDlgSlider*>(object)) return new XANQtSlider(*this, s, parent);
   } else if (kind == "Spinner") {
@@ -213,9 +215,11 @@ XANQtView* XANQtPresenter::MakeControl(XANDialog* object, QWidget* parent) {
   } else if (kind == "Editor") {
     if (auto* e = dynamic_cast<XANDlgEditor*>(object)) return new XANQtEditor(*this, e, parent);
   } else if (kind == "ScrollBar") {
-    if (auto* s = dynamic_cast<XANDlgScrollBar*>(object)) return new XANQtScrollBar(*this, s, parent);
+    if (auto* s = dynamic_cast<XANDlgScrollBar*>(object))
+      return new XANQtScrollBar(*this, s, parent);
   } else if (kind == "DrawingArea") {
-    if (auto* a = dynamic_cast<XANDlgBlackBox*>(object)) return new XANQtDrawingArea(*this, a, parent);
+    if (auto* a = dynamic_cast<XANDlgBlackBox*>(object))
+      return new XANQtDrawingArea(*this, a, parent);
   } else if (kind == "Label") {
     return new XANQtLabel(*this, object, parent);
   }

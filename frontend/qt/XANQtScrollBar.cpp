@@ -1,8 +1,7 @@
 #include "frontend/qt/XANQtScrollBar.h"
 
-#include <algorithm>
-
 #include <QSignalBlocker>
+#include <algorithm>
 
 #include "platform/toolkit/XANDlgScrollBar.h"
 
@@ -10,8 +9,7 @@ namespace {
 constexpr int kMinimumLength = 100;
 }
 
-XANQtScrollBar::XANQtScrollBar(XANQtPresenter& presenter, XANDlgScrollBar* model,
-                               QWidget* parent)
+XANQtScrollBar::XANQtScrollBar(XANQtPresenter& presenter, XANDlgScrollBar* model, QWidget* parent)
     : QScrollBar(model->IsVertical() ? Qt::Vertical : Qt::Horizontal, parent),
       XANQtView(presenter, model),
       bar_(model) {

@@ -1,12 +1,11 @@
 #include "frontend/qt/XANQtSlider.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <algorithm>
+#include <cmath>
 
 #include "platform/toolkit/XANDlgLabel.h"
 #include "platform/toolkit/XANDlgSlider.h"
@@ -106,8 +105,9 @@ void XANQtSlider::Sync(XANChange what) {
       int steps = 0;
       model_->GetRange(minimum, maximum, steps);
       const QFontMetrics metrics = value_->fontMetrics();
-      value_->setMinimumWidth(std::max(metrics.horizontalAdvance(QString::number(minimum, 'f', decimals)),
-                                       metrics.horizontalAdvance(QString::number(maximum, 'f', decimals))));
+      value_->setMinimumWidth(
+          std::max(metrics.horizontalAdvance(QString::number(minimum, 'f', decimals)),
+                   metrics.horizontalAdvance(QString::number(maximum, 'f', decimals))));
     }
   }
 }

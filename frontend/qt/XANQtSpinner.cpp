@@ -1,8 +1,7 @@
 #include "frontend/qt/XANQtSpinner.h"
 
-#include <cstdio>
-
 #include <QSignalBlocker>
+#include <cstdio>
 
 #include "platform/toolkit/XANDlgSpinner.h"
 

@@ -14,8 +14,8 @@ XANQtView::~XANQtView() = default;
 void XANQtView::SyncAll() {
   for (XANChange what :
        {XANChange::Sensitivity, XANChange::Title, XANChange::Icon, XANChange::Range,
-        XANChange::Lines, XANChange::Value, XANChange::State, XANChange::Text,
-        XANChange::Selection, XANChange::Framebuffer, XANChange::Visibility}) {
+        XANChange::Lines, XANChange::Value, XANChange::State, XANChange::Text, XANChange::Selection,
+        XANChange::Framebuffer, XANChange::Visibility}) {
     Sync(what);
   }
 }

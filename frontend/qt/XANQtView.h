@@ -7,9 +7,8 @@
 // is alive and reachable (shown and enabled up to its window), exactly as the input driver
 // does it. So the real window and the tests run the same code.
 
-#include <functional>
-
 #include <QString>
+#include <functional>
 
 #include "platform/toolkit/XANApplication.h"
 

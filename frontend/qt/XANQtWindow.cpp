@@ -23,10 +23,12 @@ XANQtWindow::XANQtWindow(XANQtPresenter& presenter, XANDlgDialog* model, QWidget
       AddButton(QDialogButtonBox::Ok, &XANDlgDialog::PressOK, tr("Confirm and close the window"));
     }
     if (model->HasApplyButton()) {
-      AddButton(QDialogButtonBox::Apply, &XANDlgDialog::PressApply, tr("Apply and keep the window open"));
+      AddButton(QDialogButtonBox::Apply, &XANDlgDialog::PressApply,
+                tr("Apply and keep the window open"));
     }
     if (model->HasCancelButton()) {
-      AddButton(QDialogButtonBox::Cancel, &XANDlgDialog::PressCancel, tr("Close the window, keeping nothing"));
+      AddButton(QDialogButtonBox::Cancel, &XANDlgDialog::PressCancel,
+                tr("Close the window, keeping nothing"));
     }
     layout->addWidget(buttons_);
   }

@@ -22,7 +22,7 @@ class XANBaseUnknown {
   static const XANMetaClass* ClassMetaObject();
   static const char* ClassName() { return "XANBaseUnknown"; }
   virtual const XANMetaClass* GetMetaObject() const;
-  virtual const char* IsA() const;             // the class name
+  virtual const char* IsA() const;                // the class name
   virtual int IsAKindOf(const char* name) const;  // 1 when this class is or derives from name
 
   static void* operator new(std::size_t size, const std::nothrow_t&) noexcept {

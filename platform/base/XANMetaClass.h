@@ -47,57 +47,51 @@ void* XANAllocateObject(std::size_t size, const char* what) noexcept;
 void XANFreeObject(void* p) noexcept;
 
 // In the class body (public section is left active afterwards).
-#define XAN_DECLARE_CLASS(Cls)                                                        \
- public:                                                                              \
-  static const XANMetaClass* ClassMetaObject();                                       \
-  static const char* ClassName() { return #Cls; }                                     \
-  const XANMetaClass* GetMetaObject() const override;                                 \
-  const char* IsA() const override;                                                   \
-  int IsAKindOf(const char* name) const override;                                     \
-  static void* operator new(std::size_t size, const std::nothrow_t&) noexcept {       \
-    return XANAllocateObject(size, #Cls);                                             \
-  }                                                                                   \
-  static void* operator new(std::size_t size) {                                       \
-    void* p = XANAllocateObject(size, #Cls);                                          \
-    if (!p) throw std::bad_alloc();                                                   \
-    return p;                                                                         \
-  }                                                                                   \
-  static void* operator new(std::size_t, void* where) noexcept { return where; }      \
-  static void operator delete(void* p) noexcept { XANFreeObject(p); }                 \
-  static void operator delete(void* p, const std::nothrow_t&) noexcept {              \
-    XANFreeObject(p);                                                                 \
-  }                                                                                   \
-  static void operator delete(void*, void*) noexcept {}                               \
-                                                                                      \
+#define XAN_DECLARE_CLASS(Cls)                                                               \
+ public:                                                                                     \
+  static const XANMetaClass* ClassMetaObject();                                              \
+  static const char* ClassName() { return #Cls; }                                            \
+  const XANMetaClass* GetMetaObject() const override;                                        \
+  const char* IsA() const override;                                                          \
+  int IsAKindOf(const char* name) const override;                                            \
+  static void* operator new(std::size_t size, const std::nothrow_t&) noexcept {              \
+    return XANAllocateObject(size, #Cls);                                                    \
+  }                                                                                          \
+  static void* operator new(std::size_t size) {                                              \
+    void* p = XANAllocateObject(size, #Cls);                                                 \
+    if (!p) throw std::bad_alloc();                                                          \
+    return p;                                                                                \
+  }                                                                                          \
+  static void* operator new(std::size_t, void* where) noexcept { return where; }             \
+  static void operator delete(void* p) noexcept { XANFreeObject(p); }                        \
+  static void operator delete(void* p, const std::nothrow_t&) noexcept { XANFreeObject(p); } \
+  static void operator delete(void*, void*) noexcept {}                                      \
+                                                                                             \
  public:
 
 // In the source file. Base is the C++ base class whose meta-class is the base meta-class
 // (the module registers most classes with XANBaseUnknown as base meta-class, as the
 // editor's classes document; pass the class to use). CreateItself returns null.
-#define XAN_IMPLEMENT_CLASS(Cls, MetaBase, Framework)                                 \
-  const XANMetaClass* Cls::ClassMetaObject() {                                        \
-    static const XANMetaClass meta(#Cls, MetaBase::ClassMetaObject(), "XANNull",      \
-                                   Framework, sizeof(Cls), nullptr);                  \
-    return &meta;                                                                     \
-  }                                                                                   \
-  const XANMetaClass* Cls::GetMetaObject() const { return ClassMetaObject(); }        \
-  const char* Cls::IsA() const { return #Cls; }                                       \
-  int Cls::IsAKindOf(const char* name) const {                                        \
-    return ClassMetaObject()->IsKindOf(name) ? 1 : 0;                                 \
-  }                                                                                   \
+#define XAN_IMPLEMENT_CLASS(Cls, MetaBase, Framework)                                              \
+  const XANMetaClass* Cls::ClassMetaObject() {                                                     \
+    static const XANMetaClass meta(#Cls, MetaBase::ClassMetaObject(), "XANNull", Framework,        \
+                                   sizeof(Cls), nullptr);                                          \
+    return &meta;                                                                                  \
+  }                                                                                                \
+  const XANMetaClass* Cls::GetMetaObject() const { return ClassMetaObject(); }                     \
+  const char* Cls::IsA() const { return #Cls; }                                                    \
+  int Cls::IsAKindOf(const char* name) const { return ClassMetaObject()->IsKindOf(name) ? 1 : 0; } \
   static const XANMetaClass* const XANMetaRegistration_##Cls = Cls::ClassMetaObject();
 
 // Same, with a factory: CreateItself builds a default-constructed instance.
-#define XAN_IMPLEMENT_CREATABLE_CLASS(Cls, MetaBase, Framework)                       \
-  static XANBaseUnknown* XANCreate_##Cls() { return new (std::nothrow) Cls(); }       \
-  const XANMetaClass* Cls::ClassMetaObject() {                                        \
-    static const XANMetaClass meta(#Cls, MetaBase::ClassMetaObject(), "XANNull",      \
-                                   Framework, sizeof(Cls), &XANCreate_##Cls);         \
-    return &meta;                                                                     \
-  }                                                                                   \
-  const XANMetaClass* Cls::GetMetaObject() const { return ClassMetaObject(); }        \
-  const char* Cls::IsA() const { return #Cls; }                                       \
-  int Cls::IsAKindOf(const char* name) const {                                        \
-    return ClassMetaObject()->IsKindOf(name) ? 1 : 0;                                 \
-  }                                                                                   \
+#define XAN_IMPLEMENT_CREATABLE_CLASS(Cls, MetaBase, Framework)                                    \
+  static XANBaseUnknown* XANCreate_##Cls() { return new (std::nothrow) Cls(); }                    \
+  const XANMetaClass* Cls::ClassMetaObject() {                                                     \
+    static const XANMetaClass meta(#Cls, MetaBase::ClassMetaObject(), "XANNull", Framework,        \
+                                   sizeof(Cls), &XANCreate_##Cls);                                 \
+    return &meta;                                                                                  \
+  }                                                                                                \
+  const XANMetaClass* Cls::GetMetaObject() const { return ClassMetaObject(); }                     \
+  const char* Cls::IsA() const { return #Cls; }                                                    \
+  int Cls::IsAKindOf(const char* name) const { return ClassMetaObject()->IsKindOf(name) ? 1 : 0; } \
   static const XANMetaClass* const XANMetaRegistration_##Cls = Cls::ClassMetaObject();

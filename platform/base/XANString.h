@@ -17,7 +17,10 @@ class XANString {
   bool operator==(const XANString& o) const { return s_ == o.s_; }
   bool operator!=(const XANString& o) const { return s_ != o.s_; }
   bool operator==(const char* o) const { return o && s_ == o; }
-  XANString& operator+=(const XANString& o) { s_ += o.s_; return *this; }
+  XANString& operator+=(const XANString& o) {
+    s_ += o.s_;
+    return *this;
+  }
 
  private:
   std::string s_;

@@ -20,10 +20,16 @@ struct Offset {
 // Footprint of every shape but the airbrush; `count` offsets from the pointed pixel.
 int Footprint(int brush, Offset* out) {
   int n = 0;
-  auto add = [&](int dx, int dy) { out[n++] = {static_cast<signed char>(dx), static_cast<signed char>(dy)}; };
+  auto add = [&](int dx, int dy) {
+    out[n++] = {static_cast<signed char>(dx), static_cast<signed char>(dy)};
+  };
   switch (brush) {
     case XANMMIPoint2:
-      add(0, 0); add(-1, 0); add(1, 0); add(0, -1); add(0, 1);
+      add(0, 0);
+      add(-1, 0);
+      add(1, 0);
+      add(0, -1);
+      add(0, 1);
       break;
     case XANMMIPoint3:
       for (int dy = -2; dy <= 2; ++dy)
@@ -31,7 +37,10 @@ int Footprint(int brush, Offset* out) {
           if (!((dx == -2 || dx == 2) && (dy == -2 || dy == 2))) add(dx, dy);
       break;
     case XANMMISquare1:
-      add(0, 0); add(1, 0); add(0, 1); add(1, 1);
+      add(0, 0);
+      add(1, 0);
+      add(0, 1);
+      add(1, 1);
       break;
     case XANMMISquare2:
     case XANMMISquare3: {
@@ -40,10 +49,15 @@ int Footprint(int brush, Offset* out) {
         for (int dx = -r; dx <= r; ++dx) add(dx, dy);
       break;
     }
-    case XANMMILine1: case XANMMILine2: case XANMMILine5:
-    case XANMMILine3: case XANMMILine4: case XANMMILine6: {
-      const int r = (brush == XANMMILine1 || brush == XANMMILine3) ? 1
-                    : (brush == XANMMILine2 || brush == XANMMILine4) ? 2 : 3;
+    case XANMMILine1:
+    case XANMMILine2:
+    case XANMMILine5:
+    case XANMMILine3:
+    case XANMMILine4:
+    case XANMMILine6: {
+      const int r = (brush == XANMMILine1 || brush == XANMMILine3)   ? 1
+                    : (brush == XANMMILine2 || brush == XANMMILine4) ? 2
+                                                                     : 3;
       const bool rising = brush == XANMMILine1 || brush == XANMMILine2 || brush == XANMMILine5;
       for (int d = -r; d <= r; ++d) add(d, rising ? d : -d);
       break;
@@ -65,7 +79,8 @@ std::uint32_t Next(std::uint32_t& s) {
 }
 
 std::uint32_t Seed(int x, int y) {
-  std::uint32_t s = static_cast<std::uint32_t>(x) * 0x9E3779B1u ^ static_cast<std::uint32_t>(y) * 0x85EBCA77u;
+  std::uint32_t s =
+      static_cast<std::uint32_t>(x) * 0x9E3779B1u ^ static_cast<std::uint32_t>(y) * 0x85EBCA77u;
   s ^= s >> 15;
   s *= 0x2C1B3C6Du;
   s ^= s >> 12;
@@ -114,8 +129,10 @@ void XANMMIHelperRGBA::Span(long long x0, long long x1, long long y, unsigned in
   if (x1 >= width_) x1 = width_ - 1;
   if (x0 > x1) return;
   unsigned char c[4] = {static_cast<unsigned char>(color), static_cast<unsigned char>(color >> 8),
-                        static_cast<unsigned char>(color >> 16), static_cast<unsigned char>(color >> 24)};
-  unsigned char* p = pixels_ + (static_cast<std::size_t>(y) * width_ + static_cast<std::size_t>(x0)) * 4;
+                        static_cast<unsigned char>(color >> 16),
+                        static_cast<unsigned char>(color >> 24)};
+  unsigned char* p =
+      pixels_ + (static_cast<std::size_t>(y) * width_ + static_cast<std::size_t>(x0)) * 4;
   for (long long x = x0; x <= x1; ++x, p += 4) std::memcpy(p, c, 4);
 }
 
@@ -137,14 +154,16 @@ void XANMMIHelperRGBA::Stamp(int x, int y, unsigned int color, int brush) {
       const int dy = static_cast<int>(Next(s) % (2 * kBrushReach + 1)) - kBrushReach;
       if (dx * dx + dy * dy > kBrushReach * kBrushReach) continue;
       ++drops;
-      Put(static_cast<int>(static_cast<long long>(x) + dx), static_cast<int>(static_cast<long long>(y) + dy), color);
+      Put(static_cast<int>(static_cast<long long>(x) + dx),
+          static_cast<int>(static_cast<long long>(y) + dy), color);
     }
     return;
   }
   Offset offsets[25];
   const int n = Footprint(brush, offsets);
   for (int i = 0; i < n; ++i) {
-    const long long px = static_cast<long long>(x) + offsets[i].dx, py = static_cast<long long>(y) + offsets[i].dy;
+    const long long px = static_cast<long long>(x) + offsets[i].dx,
+                    py = static_cast<long long>(y) + offsets[i].dy;
     if (px < 0 || py < 0 || px >= width_ || py >= height_) continue;
     Put(static_cast<int>(px), static_cast<int>(py), color);
   }
@@ -165,7 +184,8 @@ void XANMMIHelperRGBA::Line(int x0, int y0, int x1, int y1, unsigned int color, 
   const long long adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
   const bool xMajor = adx >= ady;
   const long long n = xMajor ? adx : ady, m = xMajor ? ady : adx;
-  const long long sMajor = (xMajor ? dx : dy) < 0 ? -1 : 1, sMinor = (xMajor ? dy : dx) < 0 ? -1 : 1;
+  const long long sMajor = (xMajor ? dx : dy) < 0 ? -1 : 1,
+                  sMinor = (xMajor ? dy : dx) < 0 ? -1 : 1;
   const long long major0 = xMajor ? x0 : y0, minor0 = xMajor ? y0 : x0;
   const long long limit = (xMajor ? width_ : height_) - 1;
   long long iFirst = 0, iLast = n;
@@ -181,10 +201,14 @@ void XANMMIHelperRGBA::Line(int x0, int y0, int x1, int y1, unsigned int color, 
   for (long long i = iFirst; i <= iLast; ++i) {
     // round(i·m/n) without overflow: i, m < 2^33, so the product fits in 128 bits.
     long long off = 0;
-    if (n > 0) off = static_cast<long long>((static_cast<__int128>(2) * i * m + n) / (2 * static_cast<__int128>(n)));
+    if (n > 0)
+      off = static_cast<long long>((static_cast<__int128>(2) * i * m + n) /
+                                   (2 * static_cast<__int128>(n)));
     const long long major = major0 + sMajor * i, minor = minor0 + sMinor * off;
     const long long px = xMajor ? major : minor, py = xMajor ? minor : major;
-    if (px < -kBrushReach || py < -kBrushReach || px > width_ + kBrushReach || py > height_ + kBrushReach) continue;
+    if (px < -kBrushReach || py < -kBrushReach || px > width_ + kBrushReach ||
+        py > height_ + kBrushReach)
+      continue;
     Stamp(static_cast<int>(px), static_cast<int>(py), color, brush);
   }
 }
@@ -197,14 +221,16 @@ void XANMMIHelperRGBA::Ellipse(int cx, int cy, int rx, int ry, unsigned int colo
   // shape is too. A zero half-size makes a straight segment. Row y spans |x| <= half(y); the
   // outline keeps the inside pixels that have a 4-neighbour outside.
   using U = unsigned __int128;
-  const U A = static_cast<U>(rx) * (static_cast<U>(rx) + 1), B = static_cast<U>(ry) * (static_cast<U>(ry) + 1);
+  const U A = static_cast<U>(rx) * (static_cast<U>(rx) + 1),
+          B = static_cast<U>(ry) * (static_cast<U>(ry) + 1);
   auto half = [&](long long y) -> long long {
     if (y < 0) y = -y;
     if (y > ry) return -1;
     if (rx == 0 || ry == 0) return rx;
     const U rest = A * B - static_cast<U>(y) * static_cast<U>(y) * A;  // > 0 since y² < B
     // Largest x with x²·B < rest.
-    long long x = static_cast<long long>(std::sqrt(static_cast<long double>(rest) / static_cast<long double>(B)));
+    long long x = static_cast<long long>(
+        std::sqrt(static_cast<long double>(rest) / static_cast<long double>(B)));
     if (x > rx) x = rx;
     while (x > 0 && static_cast<U>(x) * static_cast<U>(x) * B >= rest) --x;
     while (x < rx && static_cast<U>(x + 1) * static_cast<U>(x + 1) * B < rest) ++x;
@@ -212,7 +238,8 @@ void XANMMIHelperRGBA::Ellipse(int cx, int cy, int rx, int ry, unsigned int colo
   };
   long long yFirst = -static_cast<long long>(ry), yLast = ry;
   if (-static_cast<long long>(cy) > yFirst) yFirst = -static_cast<long long>(cy);
-  if (static_cast<long long>(height_) - 1 - cy < yLast) yLast = static_cast<long long>(height_) - 1 - cy;
+  if (static_cast<long long>(height_) - 1 - cy < yLast)
+    yLast = static_cast<long long>(height_) - 1 - cy;
   for (long long y = yFirst; y <= yLast; ++y) {
     const long long h = half(y), row = cy + y;
     if (filled) {
@@ -220,7 +247,8 @@ void XANMMIHelperRGBA::Ellipse(int cx, int cy, int rx, int ry, unsigned int colo
       continue;
     }
     const long long below = half(y - 1), above = half(y + 1);
-    const long long inner = below < above ? below : above;  // |x| up to inner has both neighbours inside
+    const long long inner =
+        below < above ? below : above;  // |x| up to inner has both neighbours inside
     if (inner >= h) {
       Span(cx - h, cx - h, row, color);
       Span(cx + h, cx + h, row, color);
@@ -235,8 +263,16 @@ void XANMMIHelperRGBA::Ellipse(int cx, int cy, int rx, int ry, unsigned int colo
 void XANMMIHelperRGBA::Draw(const XANMMIRectangle2DP& r) {
   if (!Pixels()) return;
   long long x0 = Truncate(r.x0), y0 = Truncate(r.y0), x1 = Truncate(r.x1), y1 = Truncate(r.y1);
-  if (x0 > x1) { const long long t = x0; x0 = x1; x1 = t; }
-  if (y0 > y1) { const long long t = y0; y0 = y1; y1 = t; }
+  if (x0 > x1) {
+    const long long t = x0;
+    x0 = x1;
+    x1 = t;
+  }
+  if (y0 > y1) {
+    const long long t = y0;
+    y0 = y1;
+    y1 = t;
+  }
   if (r.filled) {
     const long long yFrom = y0 < 0 ? 0 : y0, yTo = y1 >= height_ ? height_ - 1 : y1;
     for (long long y = yFrom; y <= yTo; ++y) Span(x0, x1, y, r.color);
@@ -254,9 +290,12 @@ void XANMMIHelperRGBA::Draw(const XANMMIRectangle2DP& r) {
 void XANMMIHelperRGBA::Fill(int x, int y, unsigned int color) {
   if (!Pixels() || x < 0 || y < 0 || x >= width_ || y >= height_) return;
   const std::size_t stride = static_cast<std::size_t>(width_) * 4;
-  auto at = [&](int px, int py) { return pixels_ + py * stride + static_cast<std::size_t>(px) * 4; };
-  unsigned char target[4], paint[4] = {static_cast<unsigned char>(color), static_cast<unsigned char>(color >> 8),
-                                       static_cast<unsigned char>(color >> 16), static_cast<unsigned char>(color >> 24)};
+  auto at = [&](int px, int py) {
+    return pixels_ + py * stride + static_cast<std::size_t>(px) * 4;
+  };
+  unsigned char target[4],
+      paint[4] = {static_cast<unsigned char>(color), static_cast<unsigned char>(color >> 8),
+                  static_cast<unsigned char>(color >> 16), static_cast<unsigned char>(color >> 24)};
   std::memcpy(target, at(x, y), 4);
   if (std::memcmp(target, paint, 4) == 0) return;
   auto matches = [&](int px, int py) { return std::memcmp(at(px, py), target, 4) == 0; };
@@ -266,7 +305,9 @@ void XANMMIHelperRGBA::Fill(int x, int y, unsigned int color) {
   // Every push is of a pixel still of the target colour and painting removes it, so the stack
   // holds at most one seed per run start; it grows in chunks and a failed growth stops the fill
   // (what is painted stays painted).
-  struct Seed { int x, y; };
+  struct Seed {
+    int x, y;
+  };
   Seed local[256];
   Seed* stack = local;
   std::size_t capacity = 256, size = 0;
@@ -308,7 +349,8 @@ void XANMMIHelperRGBA::Fill(int x, int y, unsigned int color) {
 
 unsigned int XANMMIHelperRGBA::Pick(int x, int y) const {
   if (width_ <= 0 || x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
-  const unsigned char* p = image_->GetPixelsToRead() + (static_cast<std::size_t>(y) * width_ + x) * 4;
+  const unsigned char* p =
+      image_->GetPixelsToRead() + (static_cast<std::size_t>(y) * width_ + x) * 4;
   return static_cast<unsigned int>(p[0]) | static_cast<unsigned int>(p[1]) << 8 |
          static_cast<unsigned int>(p[2]) << 16 | static_cast<unsigned int>(p[3]) << 24;
 }

@@ -21,8 +21,18 @@
 // Any other value draws like Point1.
 
 enum XANMMIBrush {
-  XANMMIPoint1 = 0, XANMMIPoint2, XANMMIPoint3, XANMMISquare1, XANMMISquare2, XANMMISquare3,
-  XANMMILine1, XANMMILine2, XANMMILine3, XANMMILine4, XANMMILine5, XANMMILine6,
+  XANMMIPoint1 = 0,
+  XANMMIPoint2,
+  XANMMIPoint3,
+  XANMMISquare1,
+  XANMMISquare2,
+  XANMMISquare3,
+  XANMMILine1,
+  XANMMILine2,
+  XANMMILine3,
+  XANMMILine4,
+  XANMMILine5,
+  XANMMILine6,
   XANMMIAirbrush = 12
 };
 

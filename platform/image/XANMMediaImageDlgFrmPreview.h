@@ -13,8 +13,8 @@ class XANMMediaImageDlgFrmPreview : public XANDlgFrame {
   // image may be null; text (may be null) is a caption under the picture; the flag is not
   // used.
   XANMMediaImageDlgFrmPreview(XANDialog* father, const XANString& identifier,
-                              const XANPixelImage* image, const XANUnicodeString* text,
-                              int width, int height, int flag, unsigned long long style = 0);
+                              const XANPixelImage* image, const XANUnicodeString* text, int width,
+                              int height, int flag, unsigned long long style = 0);
   ~XANMMediaImageDlgFrmPreview() override;
 
   using XANDialog::Refresh;

@@ -1,6 +1,7 @@
 #include "platform/image/XANMMediaImageFileManager.h"
 
 #include <fcntl.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 #include "platform/image/XANPixelImage.h"
 #include "platform/image/codec/XANAtomicFileWriter.h"
@@ -70,14 +70,17 @@ int XANMMediaImageFileManager::GetTypeFromExtension(const char* extension) {
   return kUnknown;
 }
 
-int XANMMediaImageFileManager::Write(const XANPixelImage* image, const XANUnicodeString& path, int type,
-                                     const char* options) {
+int XANMMediaImageFileManager::Write(const XANPixelImage* image, const XANUnicodeString& path,
+                                     int type, const char* options) {
   XANImageCodecStatus status;
   const char* name = path.c_str();
   if (!image || path.IsEmpty() || (type != kBMP && type != kPNG && type != kJPEG)) {
-    if (!image) status.Fail("no picture to write");
-    else if (path.IsEmpty()) status.Fail("no file name");
-    else status.Fail("unknown image type %d", type);
+    if (!image)
+      status.Fail("no picture to write");
+    else if (path.IsEmpty())
+      status.Fail("no file name");
+    else
+      status.Fail("unknown image type %d", type);
     Report(name, status);
     return -1;
   }
@@ -102,16 +105,22 @@ int XANMMediaImageFileManager::Write(const XANPixelImage* image, const XANUnicod
   int result = out.Open(name, status);
   if (result == 0) {
     switch (type) {
-      case kBMP: result = XANBmpCodec::Write(rgba, out, status); break;
-      case kPNG: result = XANPngCodec::Write(rgba, out, status); break;
+      case kBMP:
+        result = XANBmpCodec::Write(rgba, out, status);
+        break;
+      case kPNG:
+        result = XANPngCodec::Write(rgba, out, status);
+        break;
       default: {
         const JpegOptions jpeg(options);
         result = XANJpegCodec::Write(rgba, out, jpeg.quality, jpeg.grey, status);
         break;
       }
     }
-    if (result == 0) result = out.Commit();
-    else out.Abort();
+    if (result == 0)
+      result = out.Commit();
+    else
+      out.Abort();
   }
   if (converted) converted->Release();
   if (result != 0) Report(name, status);
@@ -142,8 +151,10 @@ XANPixelImage* XANMMediaImageFileManager::Read(const char* path) {
     status.Fail("not a regular file");
   } else if (st.st_size <= 0) {
     status.Fail("empty file");
-  } else if (static_cast<unsigned long long>(st.st_size) > XANPixelImage::GetMemoryBudget() + kFileSlack) {
-    status.Fail("file of %lld bytes is too large for the picture budget", static_cast<long long>(st.st_size));
+  } else if (static_cast<unsigned long long>(st.st_size) >
+             XANPixelImage::GetMemoryBudget() + kFileSlack) {
+    status.Fail("file of %lld bytes is too large for the picture budget",
+                static_cast<long long>(st.st_size));
   } else {
     size = static_cast<std::size_t>(st.st_size);
     data = static_cast<unsigned char*>(std::malloc(size));
@@ -153,8 +164,10 @@ XANPixelImage* XANMMediaImageFileManager::Read(const char* path) {
       const ssize_t n = ::read(fd, data + done, size - done);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) {
-        if (n < 0) status.Fail("read error: %s", std::strerror(errno));
-        else status.Fail("file shrank while being read");
+        if (n < 0)
+          status.Fail("read error: %s", std::strerror(errno));
+        else
+          status.Fail("file shrank while being read");
         break;
       }
       done += static_cast<std::size_t>(n);
@@ -171,8 +184,8 @@ XANPixelImage* XANMMediaImageFileManager::Read(const char* path) {
   return image;
 }
 
-XANPixelImage* XANMMediaImageFileManager::ReadFromMemory(const unsigned char* data, unsigned long size,
-                                                         const char* name) {
+XANPixelImage* XANMMediaImageFileManager::ReadFromMemory(const unsigned char* data,
+                                                         unsigned long size, const char* name) {
   XANImageCodecStatus status;
   XANPixelImage* image = nullptr;
   if (!data || size == 0) {

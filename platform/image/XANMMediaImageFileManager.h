@@ -8,9 +8,9 @@
 // indices past the palette opaque black; an RLE run or move leaving the picture is corrupt);
 // PNG through libpng (every colour type and depth, interlace, tRNS as alpha, 16 bits scaled
 // to 8, no gamma correction); JPEG through libjpeg (grey, colour, CMYK; data that ends early
-// is refused). The type is taken from the file's signature, not its name. A corrupt, truncated or hostile file gives null and one line
-// on stderr ("<path>: <reason>"); a declared size over the picture budget is refused before
-// any pixel is allocated.
+// is refused). The type is taken from the file's signature, not its name. A corrupt, truncated or
+// hostile file gives null and one line on stderr ("<path>: <reason>"); a declared size over the
+// picture budget is refused before any pixel is allocated.
 //
 // Writing: BMP 32 bits with alpha (BITMAPV4 header with bit masks, bottom-up), PNG RGBA 8 bits
 // (or RGB when every alpha is 255), JPEG colour at quality 90 unless told otherwise (alpha

@@ -49,13 +49,15 @@ int XANMMediaImageProcessor::AdjustColor(XANPixelImage* image, float brightness,
                                          XANMMIProgressCallback progress, int, void* userData) {
   if (!image) return -1;
   const int format = image->GetFormat();
-  if (format != XANPixelImage::kGrey && format != XANPixelImage::kRGB && format != XANPixelImage::kRGBA)
+  if (format != XANPixelImage::kGrey && format != XANPixelImage::kRGB &&
+      format != XANPixelImage::kRGBA)
     return -1;
   const int width = image->GetWidth(), height = image->GetHeight();
   if (width <= 0 || height <= 0) return 0;
 
   unsigned char adjusted[256], identity[256];
-  BuildTable(Bound(brightness, -1, 1, 0), Bound(contrast, -1, 1, 0), Bound(gamma, 0, 3, 1), adjusted);
+  BuildTable(Bound(brightness, -1, 1, 0), Bound(contrast, -1, 1, 0), Bound(gamma, 0, 3, 1),
+             adjusted);
   for (int v = 0; v < 256; ++v) identity[v] = static_cast<unsigned char>(v);
   const unsigned char* red = (channelMask & 1) ? adjusted : identity;
   const unsigned char* green = (channelMask & 2) ? adjusted : identity;

@@ -70,7 +70,8 @@ void ReturnBuffer(Buffer* b) {
     std::free(b);
     return;
   }
-  while (gPool.count > 0 && (gPool.count == kPoolSlots || gPool.total + b->capacity > kPoolMaxBytes)) {
+  while (gPool.count > 0 &&
+         (gPool.count == kPoolSlots || gPool.total + b->capacity > kPoolMaxBytes)) {
     Buffer* oldest = gPool.slots[0];
     RemoveSlot(0);
     std::free(oldest);
@@ -120,16 +121,52 @@ void ConvertRow(const unsigned char* s, int sf, unsigned char* d, int df, int n)
   for (int i = 0; i < n; ++i) {
     unsigned r, g, b, a = 255;
     switch (sf) {
-      case XANPixelImage::kGrey: r = g = b = s[0]; s += 1; break;
-      case XANPixelImage::kRGB: r = s[0]; g = s[1]; b = s[2]; s += 3; break;
-      case XANPixelImage::kRGBA: r = s[0]; g = s[1]; b = s[2]; a = s[3]; s += 4; break;
-      default: r = g = b = s[0]; a = s[1]; s += 2; break;
+      case XANPixelImage::kGrey:
+        r = g = b = s[0];
+        s += 1;
+        break;
+      case XANPixelImage::kRGB:
+        r = s[0];
+        g = s[1];
+        b = s[2];
+        s += 3;
+        break;
+      case XANPixelImage::kRGBA:
+        r = s[0];
+        g = s[1];
+        b = s[2];
+        a = s[3];
+        s += 4;
+        break;
+      default:
+        r = g = b = s[0];
+        a = s[1];
+        s += 2;
+        break;
     }
     switch (df) {
-      case XANPixelImage::kGrey: d[0] = Luma(r, g, b); d += 1; break;
-      case XANPixelImage::kRGB: d[0] = r; d[1] = g; d[2] = b; d += 3; break;
-      case XANPixelImage::kRGBA: d[0] = r; d[1] = g; d[2] = b; d[3] = a; d += 4; break;
-      default: d[0] = Luma(r, g, b); d[1] = a; d += 2; break;
+      case XANPixelImage::kGrey:
+        d[0] = Luma(r, g, b);
+        d += 1;
+        break;
+      case XANPixelImage::kRGB:
+        d[0] = r;
+        d[1] = g;
+        d[2] = b;
+        d += 3;
+        break;
+      case XANPixelImage::kRGBA:
+        d[0] = r;
+        d[1] = g;
+        d[2] = b;
+        d[3] = a;
+        d += 4;
+        break;
+      default:
+        d[0] = Luma(r, g, b);
+        d[1] = a;
+        d += 2;
+        break;
     }
   }
 }
@@ -147,11 +184,16 @@ XANPixelImage::~XANPixelImage() {
 
 int XANPixelImage::BytesPerPixel(int format) {
   switch (format) {
-    case kGrey: return 1;
-    case kRGB: return 3;
-    case kRGBA: return 4;
-    case kGreyAlpha: return 2;
-    default: return 0;
+    case kGrey:
+      return 1;
+    case kRGB:
+      return 3;
+    case kRGBA:
+      return 4;
+    case kGreyAlpha:
+      return 2;
+    default:
+      return 0;
   }
 }
 
@@ -213,7 +255,8 @@ const unsigned char* XANPixelImage::GetRowsToRead(std::size_t& rowBytes) const {
 
 namespace {
 // Copies h rows of `bytes` each, `from` bytes apart, into consecutive rows.
-void CopyRows(const unsigned char* s, std::size_t from, unsigned char* d, std::size_t bytes, int h) {
+void CopyRows(const unsigned char* s, std::size_t from, unsigned char* d, std::size_t bytes,
+              int h) {
   if (from == bytes) {
     std::memcpy(d, s, bytes * static_cast<std::size_t>(h));
     return;
@@ -244,7 +287,8 @@ unsigned char* XANPixelImage::GetPixelsToModify() {
       UnrefBuffer(own);
       return nullptr;
     }
-    CopyRows(rows, rowBytes, own->Data(), static_cast<std::size_t>(width_) * BytesPerPixel(format_), height_);
+    CopyRows(rows, rowBytes, own->Data(), static_cast<std::size_t>(width_) * BytesPerPixel(format_),
+             height_);
     window_->Release();
     window_ = nullptr;
     UnrefBuffer(snapshot_);
@@ -366,7 +410,11 @@ struct AxisWeights {
   int* count = nullptr;
   std::uint32_t* weight = nullptr;  // count[i] entries for each i, one after the other
   std::uint64_t total = 1;
-  ~AxisWeights() { std::free(first); std::free(count); std::free(weight); }
+  ~AxisWeights() {
+    std::free(first);
+    std::free(count);
+    std::free(weight);
+  }
   bool Build(int n, int src) {
     first = static_cast<int*>(std::malloc(sizeof(int) * n));
     count = static_cast<int*>(std::malloc(sizeof(int) * n));
@@ -406,7 +454,8 @@ struct AxisWeights {
 void ResampleNearest(const unsigned char* src, int W, int H, std::size_t srcRow, int bpp,
                      unsigned char* dst, int w, int h, std::size_t* columns) {
   const std::size_t dstRow = static_cast<std::size_t>(w) * bpp;
-  for (int i = 0; i < w; ++i) columns[i] = static_cast<std::size_t>(static_cast<std::uint64_t>(i) * W / w) * bpp;
+  for (int i = 0; i < w; ++i)
+    columns[i] = static_cast<std::size_t>(static_cast<std::uint64_t>(i) * W / w) * bpp;
   long long previous = -1;
   for (int j = 0; j < h; ++j) {
     const long long sy = static_cast<long long>(static_cast<std::uint64_t>(j) * H / h);
@@ -419,13 +468,16 @@ void ResampleNearest(const unsigned char* src, int W, int H, std::size_t srcRow,
     const unsigned char* s = src + static_cast<std::size_t>(sy) * srcRow;
     switch (bpp) {
       case 4:
-        for (int i = 0; i < w; ++i) std::memcpy(d + 4 * static_cast<std::size_t>(i), s + columns[i], 4);
+        for (int i = 0; i < w; ++i)
+          std::memcpy(d + 4 * static_cast<std::size_t>(i), s + columns[i], 4);
         break;
       case 3:
-        for (int i = 0; i < w; ++i) std::memcpy(d + 3 * static_cast<std::size_t>(i), s + columns[i], 3);
+        for (int i = 0; i < w; ++i)
+          std::memcpy(d + 3 * static_cast<std::size_t>(i), s + columns[i], 3);
         break;
       case 2:
-        for (int i = 0; i < w; ++i) std::memcpy(d + 2 * static_cast<std::size_t>(i), s + columns[i], 2);
+        for (int i = 0; i < w; ++i)
+          std::memcpy(d + 2 * static_cast<std::size_t>(i), s + columns[i], 2);
         break;
       default:
         for (int i = 0; i < w; ++i) d[i] = s[columns[i]];
@@ -441,7 +493,8 @@ void ResampleNearest(const unsigned char* src, int W, int H, std::size_t srcRow,
 template <typename T>
 bool ResampleAreaRows(const unsigned char* src, int W, int bpp, unsigned char* dst, int w, int h,
                       const AxisWeights& ax, const AxisWeights& ay) {
-  const std::size_t dstRow = static_cast<std::size_t>(w) * bpp, srcRow = static_cast<std::size_t>(W) * bpp;
+  const std::size_t dstRow = static_cast<std::size_t>(w) * bpp,
+                    srcRow = static_cast<std::size_t>(W) * bpp;
   T* column = static_cast<T*>(std::malloc(sizeof(T) * srcRow));
   if (!column) return false;
   const std::uint64_t total = ax.total * ay.total, half = total / 2;
@@ -465,7 +518,8 @@ bool ResampleAreaRows(const unsigned char* src, int W, int bpp, unsigned char* d
       const int n = ax.count[i];
       for (int c = 0; c < bpp; ++c) {
         std::uint64_t sum = 0;
-        for (int k = 0; k < n; ++k) sum += std::uint64_t{wx[k]} * p[static_cast<std::size_t>(k) * bpp + c];
+        for (int k = 0; k < n; ++k)
+          sum += std::uint64_t{wx[k]} * p[static_cast<std::size_t>(k) * bpp + c];
         d[static_cast<std::size_t>(i) * bpp + c] = static_cast<unsigned char>((sum + half) / total);
       }
       ex += static_cast<std::size_t>(n);
@@ -495,9 +549,11 @@ __extension__ typedef unsigned __int128 Wide;
 struct Divider {
   std::uint64_t m;
   std::uint32_t d;
-  explicit Divider(std::uint32_t divisor) : m(divisor > 1 ? ~std::uint64_t{0} / divisor + 1 : 0), d(divisor) {}
+  explicit Divider(std::uint32_t divisor)
+      : m(divisor > 1 ? ~std::uint64_t{0} / divisor + 1 : 0), d(divisor) {}
   unsigned char operator()(std::uint32_t x) const {
-    return static_cast<unsigned char>(d > 1 ? static_cast<std::uint32_t>((static_cast<Wide>(m) * x) >> 64) : x);
+    return static_cast<unsigned char>(
+        d > 1 ? static_cast<std::uint32_t>((static_cast<Wide>(m) * x) >> 64) : x);
   }
 };
 
@@ -511,10 +567,12 @@ XAN_INLINE void AddRow(std::uint16_t* column, const unsigned char* s, std::size_
 }
 
 // Four rows `row` bytes apart at once: a quarter of the passes over the sums.
-XAN_INLINE void AddFourRows(std::uint16_t* column, const unsigned char* s, std::size_t n, bool first) {
+XAN_INLINE void AddFourRows(std::uint16_t* column, const unsigned char* s, std::size_t n,
+                            bool first) {
   const unsigned char *a = s, *b = s + n, *c = s + 2 * n, *d = s + 3 * n;
   if (first) {
-    for (std::size_t k = 0; k < n; ++k) column[k] = static_cast<std::uint16_t>(a[k] + b[k] + c[k] + d[k]);
+    for (std::size_t k = 0; k < n; ++k)
+      column[k] = static_cast<std::uint16_t>(a[k] + b[k] + c[k] + d[k]);
   } else {
     for (std::size_t k = 0; k < n; ++k)
       column[k] = static_cast<std::uint16_t>(column[k] + a[k] + b[k] + c[k] + d[k]);
@@ -525,9 +583,11 @@ XAN_INLINE void AddFourRows(std::uint16_t* column, const unsigned char* s, std::
 // fit 32 bits: the rows a destination row covers in full (all of weight `full`) are added as plain
 // bytes into 16-bit sums, and only the partly covered rows at its ends are multiplied by
 // their weights. The same sums as ResampleAreaRows, so the same result.
-XAN_WIDE_VECTORS bool ResampleAreaFast(const unsigned char* src, int W, int bpp, unsigned char* dst, int w, int h,
-                      const AxisWeights& ax, const AxisWeights& ay, std::uint32_t full) {
-  const std::size_t dstRow = static_cast<std::size_t>(w) * bpp, srcRow = static_cast<std::size_t>(W) * bpp;
+XAN_WIDE_VECTORS bool ResampleAreaFast(const unsigned char* src, int W, int bpp, unsigned char* dst,
+                                       int w, int h, const AxisWeights& ax, const AxisWeights& ay,
+                                       std::uint32_t full) {
+  const std::size_t dstRow = static_cast<std::size_t>(w) * bpp,
+                    srcRow = static_cast<std::size_t>(W) * bpp;
   std::uint16_t* plain = static_cast<std::uint16_t*>(std::malloc(sizeof(std::uint16_t) * srcRow));
   std::uint32_t* column = static_cast<std::uint32_t*>(std::malloc(sizeof(std::uint32_t) * srcRow));
   if (!plain || !column) {
@@ -545,7 +605,7 @@ XAN_WIDE_VECTORS bool ResampleAreaFast(const unsigned char* src, int W, int bpp,
     while (l1 > l0 && ay.weight[ey + l1 - 1] != full) --l1;
     const int plainRows = l1 - l0;
     const unsigned char* s = src + static_cast<std::size_t>(ay.first[j] + l0) * srcRow;
-    for (int l = l0; l < l1; ) {
+    for (int l = l0; l < l1;) {
       if (l + 4 <= l1) {
         AddFourRows(plain, s, srcRow, l == l0);
         l += 4;
@@ -563,7 +623,8 @@ XAN_WIDE_VECTORS bool ResampleAreaFast(const unsigned char* src, int W, int bpp,
       const std::uint16_t w0 = static_cast<std::uint16_t>(ay.weight[ey]);
       const std::uint16_t w1 = static_cast<std::uint16_t>(ay.weight[ey + ay.count[j] - 1]);
       const unsigned char* s0 = src + static_cast<std::size_t>(ay.first[j]) * srcRow;
-      const unsigned char* s1 = src + static_cast<std::size_t>(ay.first[j] + ay.count[j] - 1) * srcRow;
+      const unsigned char* s1 =
+          src + static_cast<std::size_t>(ay.first[j] + ay.count[j] - 1) * srcRow;
       for (std::size_t c = 0; c < srcRow; ++c)
         column[c] = std::uint32_t{f} * plain[c] + static_cast<std::uint16_t>(w0 * s0[c]) +
                     static_cast<std::uint16_t>(w1 * s1[c]);
@@ -592,17 +653,20 @@ XAN_WIDE_VECTORS bool ResampleAreaFast(const unsigned char* src, int W, int bpp,
         for (int k = 0; k < n; ++k)
           for (int c = 0; c < 4; ++c) sum[c] += std::uint64_t{wx[k]} * p[4 * k + c];
         for (int c = 0; c < 4; ++c)
-          d[4 * static_cast<std::size_t>(i) + c] = sum[c] >> 32 ? static_cast<unsigned char>(sum[c] / total)
-                                                                : divide(static_cast<std::uint32_t>(sum[c]));
+          d[4 * static_cast<std::size_t>(i) + c] = sum[c] >> 32
+                                                       ? static_cast<unsigned char>(sum[c] / total)
+                                                       : divide(static_cast<std::uint32_t>(sum[c]));
         ex += static_cast<std::size_t>(n);
         continue;
       }
       for (int c = 0; c < bpp; ++c) {
         std::uint64_t sum = half;
-        for (int k = 0; k < n; ++k) sum += std::uint64_t{wx[k]} * p[static_cast<std::size_t>(k) * bpp + c];
+        for (int k = 0; k < n; ++k)
+          sum += std::uint64_t{wx[k]} * p[static_cast<std::size_t>(k) * bpp + c];
         // Only the brightest means of the largest pictures pass 32 bits.
-        d[static_cast<std::size_t>(i) * bpp + c] =
-            sum >> 32 ? static_cast<unsigned char>(sum / total) : divide(static_cast<std::uint32_t>(sum));
+        d[static_cast<std::size_t>(i) * bpp + c] = sum >> 32
+                                                       ? static_cast<unsigned char>(sum / total)
+                                                       : divide(static_cast<std::uint32_t>(sum));
       }
       ex += static_cast<std::size_t>(n);
     }
@@ -615,9 +679,10 @@ XAN_WIDE_VECTORS bool ResampleAreaFast(const unsigned char* src, int W, int bpp,
 // A reduction by whole factors kx × ky (ky ≤ 257): every destination pixel is the rounded mean
 // of a kx × ky block, the same value the weighted path gives (all its weights are then equal),
 // with plain additions and one pass over each source row.
-XAN_WIDE_VECTORS bool ResampleBlocks(const unsigned char* src, int W, int bpp, unsigned char* dst, int w, int h,
-                    int kx, int ky) {
-  const std::size_t dstRow = static_cast<std::size_t>(w) * bpp, srcRow = static_cast<std::size_t>(W) * bpp;
+XAN_WIDE_VECTORS bool ResampleBlocks(const unsigned char* src, int W, int bpp, unsigned char* dst,
+                                     int w, int h, int kx, int ky) {
+  const std::size_t dstRow = static_cast<std::size_t>(w) * bpp,
+                    srcRow = static_cast<std::size_t>(W) * bpp;
   std::uint16_t* column = static_cast<std::uint16_t*>(std::malloc(sizeof(std::uint16_t) * srcRow));
   if (!column) return false;
   const std::uint32_t count = static_cast<std::uint32_t>(kx) * static_cast<std::uint32_t>(ky);
@@ -643,7 +708,8 @@ XAN_WIDE_VECTORS bool ResampleBlocks(const unsigned char* src, int W, int bpp, u
   return true;
 }
 
-bool ResampleArea(const unsigned char* src, int W, int H, int bpp, unsigned char* dst, int w, int h) {
+bool ResampleArea(const unsigned char* src, int W, int H, int bpp, unsigned char* dst, int w,
+                  int h) {
   // Block sums fit 32 bits up to 2^24 source pixels a block, 16-bit columns up to 257 rows.
   if (w <= W && h <= H && W % w == 0 && H % h == 0 && H / h <= 257 &&
       static_cast<std::uint64_t>(W / w) * static_cast<std::uint64_t>(H / h) < (1u << 24))
@@ -716,8 +782,8 @@ XANPixelImage* XANPixelImage::CreateZoomedSubImage(int x0, int y0, int x1, int y
   const int bpp = BytesPerPixel(format_);
   std::size_t row = 0;
   const unsigned char* rows = GetRowsToRead(row);
-  ResampleNearest(rows + static_cast<std::size_t>(y0) * row + static_cast<std::size_t>(x0) * bpp,
-                  w, h, row, bpp, out->buffer_->Data(), width, height, columns);
+  ResampleNearest(rows + static_cast<std::size_t>(y0) * row + static_cast<std::size_t>(x0) * bpp, w,
+                  h, row, bpp, out->buffer_->Data(), width, height, columns);
   std::free(columns);
   return out;
 }

@@ -34,7 +34,10 @@ class XANPixelImage : public XANBaseUnknown {
   static XANPixelImage* CreateFromFile(const char* path, int readOnly = 1, int = 0);
 
   int GetFormat() const { return format_; }
-  void GetSize(int& width, int& height) const { width = width_; height = height_; }
+  void GetSize(int& width, int& height) const {
+    width = width_;
+    height = height_;
+  }
   int GetWidth() const { return width_; }
   int GetHeight() const { return height_; }
   int GetbytesPerPixel() const { return BytesPerPixel(format_); }

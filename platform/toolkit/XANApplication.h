@@ -13,21 +13,21 @@ class XANDialog;
 
 // What changed on a dialog object; the presenter mirrors the model from these.
 enum class XANChange {
-  Created,     // sent once the object is fully constructed (first event end after creation)
-  Destroyed,   // sent from the destructor, before the object goes
+  Created,    // sent once the object is fully constructed (first event end after creation)
+  Destroyed,  // sent from the destructor, before the object goes
   Visibility,
   Sensitivity,
   Title,
   Icon,
-  State,       // radio state
-  Value,       // slider, spinner, scroll position, colour editor colour
-  Range,       // slider / spinner / scroll range, box size, format, decimals
-  Text,        // editor text, label text
-  Lines,       // combo lines
-  Selection,   // combo selection, file dialog directory / name / filters
-  Attachment,  // grid attachments of the object's children
-  Framebuffer, // a drawing area or image panel redrew its pixels
-  Refresh,     // Refresh was called
+  State,        // radio state
+  Value,        // slider, spinner, scroll position, colour editor colour
+  Range,        // slider / spinner / scroll range, box size, format, decimals
+  Text,         // editor text, label text
+  Lines,        // combo lines
+  Selection,    // combo selection, file dialog directory / name / filters
+  Attachment,   // grid attachments of the object's children
+  Framebuffer,  // a drawing area or image panel redrew its pixels
+  Refresh,      // Refresh was called
 };
 
 class XANChangeObserver {

@@ -63,11 +63,12 @@ class XANCommand : public XANBaseUnknown {
                                                            XANClientData),
                                          XANClientData clientData) {
     T* self = static_cast<T*>(this);
-    return AddCallback(sender, kind ? kind->GetKind() : nullptr,
-                       [self, method](XANCommand* s, XANNotification* n, XANClientData d) {
-                         (self->*method)(s, n, d);
-                       },
-                       clientData);
+    return AddCallback(
+        sender, kind ? kind->GetKind() : nullptr,
+        [self, method](XANCommand* s, XANNotification* n, XANClientData d) {
+          (self->*method)(s, n, d);
+        },
+        clientData);
   }
   template <class T>
   XANCallbackId AddAnalyseNotificationCB(XANCommand* sender, const char* eventName,
@@ -75,11 +76,12 @@ class XANCommand : public XANBaseUnknown {
                                                            XANClientData),
                                          XANClientData clientData) {
     T* self = static_cast<T*>(this);
-    return AddCallback(sender, eventName,
-                       [self, method](XANCommand* s, XANNotification* n, XANClientData d) {
-                         (self->*method)(s, n, d);
-                       },
-                       clientData);
+    return AddCallback(
+        sender, eventName,
+        [self, method](XANCommand* s, XANNotification* n, XANClientData d) {
+          (self->*method)(s, n, d);
+        },
+        clientData);
   }
   // Functional form (hosts and tests).
   XANCallbackId AddCallback(XANCommand* sender, const char* kind, Callback callback,

@@ -154,8 +154,8 @@ void XANDialog::Attach(XANAttachment::Direction direction, int line, int kind,
     if (!child) continue;
     bool known = false;
     for (const XANAttachment& a : attachments_) {
-      known = known || (a.direction == direction && a.line == line && a.kind == kind &&
-                        a.child == child);
+      known = known ||
+              (a.direction == direction && a.line == line && a.kind == kind && a.child == child);
     }
     if (known) continue;
     attachments_.push_back({direction, line, kind, child});

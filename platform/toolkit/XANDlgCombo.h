@@ -16,7 +16,7 @@ class XANDlgCombo : public XANDialog {
   XANNotification* GetComboSelectNotification() const;
   void SetLine(const XANUnicodeString& text, int position = -1, unsigned long option = 0);
   int GetLineCount() const { return static_cast<int>(lines_.size()); }
-  XANUnicodeString GetLine(int index) const;   // "" out of range
+  XANUnicodeString GetLine(int index) const;     // "" out of range
   unsigned long GetLineOption(int index) const;  // 0 out of range
   void ClearLine();
   void SetSelect(int index, int = 1);  // an index out of range selects nothing (-1)

@@ -34,6 +34,6 @@ class XANMsgCatalog {
   // Message `key` of `catalog`; "/p1" … "/p9" in it are replaced by params[0..]; the default
   // text (with the same replacement) when the catalog or the key is missing.
   static XANUnicodeString BuildMessage(const char* catalog, const char* key,
-                                       const XANUnicodeString* params = nullptr,
-                                       int paramCount = 0, const char* defaultText = "");
+                                       const XANUnicodeString* params = nullptr, int paramCount = 0,
+                                       const char* defaultText = "");
 };

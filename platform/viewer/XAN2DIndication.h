@@ -10,8 +10,14 @@ class XAN2DPoint {
   XAN2DPoint(double x = 0, double y = 0) : x_(x), y_(y) {}
   double GetX() const { return x_; }
   double GetY() const { return y_; }
-  void SetCoord(double x, double y) { x_ = x; y_ = y; }
-  void GetCoord(double& x, double& y) const { x = x_; y = y_; }
+  void SetCoord(double x, double y) {
+    x_ = x;
+    y_ = y;
+  }
+  void GetCoord(double& x, double& y) const {
+    x = x_;
+    y = y_;
+  }
 
  private:
   double x_, y_;

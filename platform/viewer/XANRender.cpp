@@ -254,7 +254,8 @@ void XANRender::DrawPixelImage(const XAN2DPoint& anchor, const XANPixelImage* im
   const long long c0 = std::max<long long>(0, -ox), c1 = std::min<long long>(iw, width_ - ox);
   if (c0 >= c1) return;  // wholly left or right of the drawing area
   for (long long r = r0; r < r1; ++r) {
-    const unsigned char* s = src + static_cast<std::size_t>(r) * rowBytes + static_cast<std::size_t>(c0) * 4;
+    const unsigned char* s =
+        src + static_cast<std::size_t>(r) * rowBytes + static_cast<std::size_t>(c0) * 4;
     unsigned char* d =
         pixels_ +
         (static_cast<std::size_t>(oy + r) * width_ + static_cast<std::size_t>(ox + c0)) * 4;

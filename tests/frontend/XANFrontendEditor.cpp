@@ -19,11 +19,10 @@ void XANFrontendEditor::Host(const std::function<XANMMediaImageDlgEdit*(XANDialo
     host_ = new XANDlgDialog(XANApplication::Instance().GetRoot(), "Host", 0);
     editor_ = make(host_);
     for (const char* kind : {"DiaOK", "DiaCANCEL", "WindClose"}) {
-      host_->AddCallback(editor_, XANNotification::Intern(kind),
-                         [this, kind](XANCommand*, XANNotification*, XANClientData) {
-                           ends_.push_back(kind);
-                         },
-                         nullptr);
+      host_->AddCallback(
+          editor_, XANNotification::Intern(kind),
+          [this, kind](XANCommand*, XANNotification*, XANClientData) { ends_.push_back(kind); },
+          nullptr);
     }
     editor_->SetVisibility(2);
   });

@@ -4,12 +4,11 @@
 // its objects by path ("ToolBar/EditMode/Line"), the main viewer's drawing area with the
 // point that shows a picture pixel, and the ends that reached the host.
 
+#include <QImage>
+#include <QPoint>
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <QImage>
-#include <QPoint>
 
 class QWidget;
 class XANDialog;

@@ -12,7 +12,8 @@ void XANFrontendTest::Reset() {
   XANApplication& app = XANApplication::Instance();
   app.FlushDelayedDestructions();
   if (XANDialog* root = app.GetRoot()) {
-    while (root->GetChildCount() > 0) XANCommand::Destroy(root->GetChild(root->GetChildCount() - 1));
+    while (root->GetChildCount() > 0)
+      XANCommand::Destroy(root->GetChild(root->GetChildCount() - 1));
   }
   app.FlushDelayedDestructions();
   app.ClearAnswers();
@@ -33,7 +34,8 @@ void TryAnswer(const std::shared_ptr<XANFrontendTest::Answer>& answer,
   QMessageBox* box = XANFrontendTest::TopLevel<QMessageBox>();
   if (!box) {
     if (turnsLeft > 0) {
-      QTimer::singleShot(0, [answer, button, turnsLeft] { TryAnswer(answer, button, turnsLeft - 1); });
+      QTimer::singleShot(0,
+                         [answer, button, turnsLeft] { TryAnswer(answer, button, turnsLeft - 1); });
     }
     return;
   }

@@ -3,15 +3,14 @@
 // model objects, answers to message boxes given from a timer (the box is modal), and mouse
 // gestures as a window system delivers them.
 
-#include <functional>
-#include <memory>
-
 #include <QApplication>
 #include <QImage>
 #include <QMessageBox>
 #include <QPoint>
 #include <QString>
 #include <QWidget>
+#include <functional>
+#include <memory>
 
 class XANDialog;
 class XANQtPresenter;

@@ -65,7 +65,8 @@ class EditorViewTest : public QObject {
     Key(Qt::Key_Plus);
     QCOMPARE(editor_->Zoom(), 4);  // 150 x 112 pixels in view, about the centre
     QCOMPARE(ShownOrigin(), QPoint(25, 19));
-    auto* horizontal = dynamic_cast<QScrollBar*>(editor_->Widget("Viewer/ViewerHorizontalScrollbar"));
+    auto* horizontal =
+        dynamic_cast<QScrollBar*>(editor_->Widget("Viewer/ViewerHorizontalScrollbar"));
     QVERIFY(horizontal);
     QCOMPARE(horizontal->value(), 25);
 
@@ -75,13 +76,13 @@ class EditorViewTest : public QObject {
       QPoint origin;
     };
     const Step steps[] = {
-        {Qt::Key_Right, Qt::NoModifier, {28, 19}},      // + 200 / 64
-        {Qt::Key_Right, Qt::ShiftModifier, {50, 19}},   // + 200 / 8, held at the right edge
-        {Qt::Key_Left, Qt::ControlModifier, {0, 19}},   // to the left edge
-        {Qt::Key_Up, Qt::NoModifier, {0, 21}},          // + 150 / 64
-        {Qt::Key_Up, Qt::ControlModifier, {0, 38}},     // to the top: 150 - 112
-        {Qt::Key_Down, Qt::ShiftModifier, {0, 20}},     // - 150 / 8
-        {Qt::Key_Down, Qt::ControlModifier, {0, 0}},    // to the bottom
+        {Qt::Key_Right, Qt::NoModifier, {28, 19}},     // + 200 / 64
+        {Qt::Key_Right, Qt::ShiftModifier, {50, 19}},  // + 200 / 8, held at the right edge
+        {Qt::Key_Left, Qt::ControlModifier, {0, 19}},  // to the left edge
+        {Qt::Key_Up, Qt::NoModifier, {0, 21}},         // + 150 / 64
+        {Qt::Key_Up, Qt::ControlModifier, {0, 38}},    // to the top: 150 - 112
+        {Qt::Key_Down, Qt::ShiftModifier, {0, 20}},    // - 150 / 8
+        {Qt::Key_Down, Qt::ControlModifier, {0, 0}},   // to the bottom
     };
     for (const Step& s : steps) {
       Key(s.key, s.modifiers);
@@ -108,7 +109,7 @@ class EditorViewTest : public QObject {
     QWidget* window = editor_->Window("Viewer/Navigator");
     QVERIFY(window && window->isVisible());
     QCOMPARE(window->parentWidget(), editor_->Window());  // it stays above the editor
-    QVERIFY(!button->isEnabled());                         // one navigator at a time
+    QVERIFY(!button->isEnabled());                        // one navigator at a time
 
     QWidget* view = editor_->Widget("Viewer/Navigator/Viewer/BlackBox");
     QVERIFY(view && view->isVisible());

@@ -57,7 +57,8 @@ class EditorTest : public QObject {
   }
   // A drag on the canvas between two picture pixels.
   void DrawOnCanvas(int x0, int y0, int x1, int y1) {
-    XANFrontendTest::Drag(editor_->Canvas(), editor_->ViewPoint(x0, y0), editor_->ViewPoint(x1, y1));
+    XANFrontendTest::Drag(editor_->Canvas(), editor_->ViewPoint(x0, y0),
+                          editor_->ViewPoint(x1, y1));
   }
   // Types a name into the open file dialog and presses its Save.
   void SaveAs(const QString& fileName) {
@@ -88,7 +89,8 @@ class EditorTest : public QObject {
   void init() {
     presenter_ = new XANQtPresenter();
     editor_ = new XANFrontendEditor(*presenter_);
-    XANPixelImage* white = XANFrontendEditor::MakePicture(kWidth, kHeight, [](int, int) { return kWhite; });
+    XANPixelImage* white =
+        XANFrontendEditor::MakePicture(kWidth, kHeight, [](int, int) { return kWhite; });
     editor_->Launch(*white);
     white->Release();
     QVERIFY(editor_->Canvas() && editor_->Canvas()->isVisible());
@@ -109,7 +111,8 @@ class EditorTest : public QObject {
     Click("ToolBar/SubTool/FillMode/Solid");
     DrawOnCanvas(10, 10, 30, 24);
 
-    XANPixelImage* expected = XANFrontendEditor::MakePicture(kWidth, kHeight, [](int, int) { return kWhite; });
+    XANPixelImage* expected =
+        XANFrontendEditor::MakePicture(kWidth, kHeight, [](int, int) { return kWhite; });
     XANMMIHelperRGBA helper(expected);
     helper.Line(5, 5, 30, 5, 0xff000000u, 0);
     helper.Ellipse(20, 17, 10, 7, 0xff000000u, 1);
@@ -150,7 +153,9 @@ class EditorTest : public QObject {
     const QPoint red = FindColour(palette, qRgb(255, 0, 0));
     QVERIFY(red.x() >= 0);
     QTest::mouseClick(palette, Qt::LeftButton, Qt::NoModifier, red + QPoint(2, 2));
-    QVERIFY(FindColour(editor_->Widget("DrawingColors/ColorViewer/BlackBox"), qRgb(255, 0, 0)).x() >= 0);
+    QVERIFY(
+        FindColour(editor_->Widget("DrawingColors/ColorViewer/BlackBox"), qRgb(255, 0, 0)).x() >=
+        0);
     Click("ToolBar/EditMode/Line");
     DrawOnCanvas(2, 20, 20, 20);
     QCOMPARE(At(editor_->Picture(), 10, 20), qRgb(255, 0, 0));
@@ -231,7 +236,8 @@ class EditorTest : public QObject {
     QVERIFY(no->answered);
     QVERIFY(no->text.contains("Replace existing file"));
     QVERIFY(XANFrontendTest::TopLevel<QFileDialog>());
-    QCOMPARE(QImage(folder.filePath("picture.png")).convertToFormat(QImage::Format_RGBA8888), before);
+    QCOMPARE(QImage(folder.filePath("picture.png")).convertToFormat(QImage::Format_RGBA8888),
+             before);
 
     auto yes = XANFrontendTest::AnswerNextBox(QMessageBox::Yes);
     SaveAs("picture.png");

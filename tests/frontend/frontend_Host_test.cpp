@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <string>
 #include <vector>
 
@@ -77,7 +76,8 @@ class HostTest : public QObject {
     return presenter_->WidgetOf(XANInputDriver(host_->Editor()).Find(path));
   }
   QPoint View(int x, int y) const {
-    return QPoint(x * kZoom + kZoom / 2, W("Viewer/BlackBox")->height() - 1 - (y * kZoom + kZoom / 2));
+    return QPoint(x * kZoom + kZoom / 2,
+                  W("Viewer/BlackBox")->height() - 1 - (y * kZoom + kZoom / 2));
   }
   XANQtWindow* EditorWindow() const {
     return qobject_cast<XANQtWindow*>(host_->EditorWindow(*presenter_));
@@ -143,16 +143,17 @@ class HostTest : public QObject {
     QTest::mouseClick(W("ToolBar/EditMode/Line"), Qt::LeftButton);
     const int zoom = 10;  // 48 pixels in the 512 of the icon view: 10:1
     auto at = [&](int x, int y) {
-      return QPoint(x * zoom + zoom / 2, W("Viewer/BlackBox")->height() - 1 - (y * zoom + zoom / 2));
+      return QPoint(x * zoom + zoom / 2,
+                    W("Viewer/BlackBox")->height() - 1 - (y * zoom + zoom / 2));
     };
     XANFrontendTest::Drag(W("Viewer/BlackBox"), at(0, 47), at(47, 0));
     QTest::mouseClick(EditorWindow()->Button(QDialogButtonBox::Ok), Qt::LeftButton);
     QCOMPARE(host_->ExitStatus(), 0);
     const QImage written(icon);
     QCOMPARE(written.size(), QSize(48, 48));
-    QCOMPARE(written.pixel(0, 0), qRgb(0, 0, 0));     // the stroke's top-left end
-    QCOMPARE(written.pixel(47, 47), qRgb(0, 0, 0));   // and its bottom-right one
-    QCOMPARE(qGray(written.pixel(47, 0)), 128);       // the blank icon's grey elsewhere
+    QCOMPARE(written.pixel(0, 0), qRgb(0, 0, 0));    // the stroke's top-left end
+    QCOMPARE(written.pixel(47, 47), qRgb(0, 0, 0));  // and its bottom-right one
+    QCOMPARE(qGray(written.pixel(47, 0)), 128);      // the blank icon's grey elsewhere
   }
 
   // Cancel and the close box end the edit and write nothing.

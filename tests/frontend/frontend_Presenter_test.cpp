@@ -13,7 +13,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
-
 #include <string>
 #include <vector>
 
@@ -50,12 +49,13 @@ struct Heard {
 };
 
 void Listen(XANDialog* window, XANCommand* sender, const char* kind, Heard& heard) {
-  window->AddCallback(sender, XANNotification::Intern(kind),
-                      [&heard, kind](XANCommand* s, XANNotification*, XANClientData) {
-                        heard.kinds.push_back(kind);
-                        heard.senders.push_back(s);
-                      },
-                      nullptr);
+  window->AddCallback(
+      sender, XANNotification::Intern(kind),
+      [&heard, kind](XANCommand* s, XANNotification*, XANClientData) {
+        heard.kinds.push_back(kind);
+        heard.senders.push_back(s);
+      },
+      nullptr);
 }
 
 QRect InWindow(QWidget* w) { return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size()); }
@@ -70,7 +70,9 @@ class PresenterTest : public QObject {
   XANDlgDialog* window_ = nullptr;
   QWidget* W(const XANDialog* object) const { return presenter_->WidgetOf(object); }
   template <class T>
-  T* W(const XANDialog* object) const { return dynamic_cast<T*>(W(object)); }
+  T* W(const XANDialog* object) const {
+    return dynamic_cast<T*>(W(object));
+  }
   // A shown window with one frame.
   XANDlgFrame* OpenWindow(unsigned long long style = kAllButtons) {
     XANDlgFrame* frame = nullptr;
@@ -195,7 +197,8 @@ class PresenterTest : public QObject {
     QTest::mouseClick(top->Button(QDialogButtonBox::Ok), Qt::LeftButton);
     QTest::mouseClick(top->Button(QDialogButtonBox::Cancel), Qt::LeftButton);
     top->close();
-    QCOMPARE(heard.kinds, (std::vector<std::string>{"DiaAPPLY", "DiaOK", "DiaCANCEL", "WindClose"}));
+    QCOMPARE(heard.kinds,
+             (std::vector<std::string>{"DiaAPPLY", "DiaOK", "DiaCANCEL", "WindClose"}));
     QVERIFY(top->isVisible());
 
     XANFrontendTest::Event([&] { window_->SetVisibility(4); });
@@ -208,7 +211,8 @@ class PresenterTest : public QObject {
     });
     auto* plainTop = qobject_cast<XANQtWindow*>(presenter_->WidgetOf(plain));
     QVERIFY(plainTop && plainTop->Button(QDialogButtonBox::Ok));
-    QVERIFY(!plainTop->Button(QDialogButtonBox::Cancel) && !plainTop->Button(QDialogButtonBox::Apply));
+    QVERIFY(!plainTop->Button(QDialogButtonBox::Cancel) &&
+            !plainTop->Button(QDialogButtonBox::Apply));
     XANFrontendTest::Event([&] { plain->RequestDelayedDestruction(); });
     QVERIFY(!presenter_->WidgetOf(plain));
   }
@@ -260,7 +264,7 @@ class PresenterTest : public QObject {
     QTest::mouseClick(W(two), Qt::LeftButton);
     QCOMPARE(two->GetState(), XANDlgRadioButton::kSelected);
     QVERIFY(!W<QToolButton>(one)->isChecked() && W<QToolButton>(two)->isChecked());
-    QCOMPARE(heard.Count("RadioBModify"), 2);  // the one deselected, then the one selected
+    QCOMPARE(heard.Count("RadioBModify"), 2);   // the one deselected, then the one selected
     QTest::mouseClick(W(two), Qt::LeftButton);  // already selected: stays so, nothing raised
     QVERIFY(W<QToolButton>(two)->isChecked());
     QCOMPARE(heard.Count("RadioBModify"), 2);
@@ -317,13 +321,14 @@ class PresenterTest : public QObject {
       ask = new XANDlgPushButton(body, "Ask");
       body->SetHorizontalAttachment(0, 1, {ask});
     });
-    window_->AddCallback(ask, "PushBActivate",
-                         [&](XANCommand*, XANNotification*, XANClientData) {
-                           XANDlgNotify* notify = new XANDlgNotify(window_, "Q", style);
-                           answers.push_back(notify->DisplayBlocked("Really?", "Question"));
-                           notify->RequestDelayedDestruction();
-                         },
-                         nullptr);
+    window_->AddCallback(
+        ask, "PushBActivate",
+        [&](XANCommand*, XANNotification*, XANClientData) {
+          XANDlgNotify* notify = new XANDlgNotify(window_, "Q", style);
+          answers.push_back(notify->DisplayBlocked("Really?", "Question"));
+          notify->RequestDelayedDestruction();
+        },
+        nullptr);
     struct Case {
       unsigned long long style;
       QMessageBox::StandardButton button;

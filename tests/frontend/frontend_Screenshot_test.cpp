@@ -27,7 +27,8 @@ class ScreenshotTest : public QObject {
   QString folder_;
 
   void OpenSample() {
-    const std::string sample = XANApplication::Instance().GetResourceDirectory() + "/sample/sample.png";
+    const std::string sample =
+        XANApplication::Instance().GetResourceDirectory() + "/sample/sample.png";
     XANPixelImage* picture = XANPixelImage::CreateFromFile(sample.c_str());
     QVERIFY(picture);
     editor_->Launch(*picture);
@@ -74,7 +75,8 @@ class ScreenshotTest : public QObject {
     Click("Viewer/IconFrame/ZoomIn");
     Click("Viewer/IconFrame/Navigator");
     Save(editor_->Window("Viewer/Navigator"), "navigator");
-    XANFrontendTest::DoubleClick(editor_->Widget("DrawingColors/ColorViewer/BlackBox"), QPoint(20, 20));
+    XANFrontendTest::DoubleClick(editor_->Widget("DrawingColors/ColorViewer/BlackBox"),
+                                 QPoint(20, 20));
     Save(editor_->Window("Color"), "color-edit");
 
     QTemporaryDir files;

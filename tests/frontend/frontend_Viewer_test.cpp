@@ -3,7 +3,6 @@
 // where one framebuffer pixel must be a whole 2 x 2 block of screen pixels.
 
 #include <QTest>
-
 #include <cstring>
 #include <vector>
 
@@ -83,17 +82,19 @@ class ViewerTest : public QObject {
     });
     XANFrontendTest::Event([&] { viewer_->Draw(); });
     XANIndicator* indicator = viewer_->GetDefaultBackgroundIndicator();
-    for (const char* kind : {XANManipulator::GetXANBeginManipulate(), XANManipulator::GetXANManipulate(),
-                             XANManipulator::GetXANEndManipulate()}) {
-      window_->AddCallback(indicator, kind,
-                           [this, kind](XANCommand* sender, XANNotification* n, XANClientData) {
-                             auto* point = static_cast<XAN2DIndication*>(
-                                 sender->SendCommandSpecificObject(XAN2DIndication::ClassName(), n));
-                             if (!point) return;
-                             gestures_.push_back({kind, point->GetPoint().GetX(), point->GetPoint().GetY()});
-                             point->Release();
-                           },
-                           nullptr);
+    for (const char* kind :
+         {XANManipulator::GetXANBeginManipulate(), XANManipulator::GetXANManipulate(),
+          XANManipulator::GetXANEndManipulate()}) {
+      window_->AddCallback(
+          indicator, kind,
+          [this, kind](XANCommand* sender, XANNotification* n, XANClientData) {
+            auto* point = static_cast<XAN2DIndication*>(
+                sender->SendCommandSpecificObject(XAN2DIndication::ClassName(), n));
+            if (!point) return;
+            gestures_.push_back({kind, point->GetPoint().GetX(), point->GetPoint().GetY()});
+            point->Release();
+          },
+          nullptr);
     }
   }
   void cleanup() {
@@ -182,7 +183,8 @@ class ViewerTest : public QObject {
         {Qt::Key_Plus, Qt::ShiftModifier, false, XANKeybdEvent::kZoomIn, 0, 3},
         {Qt::Key_Equal, Qt::NoModifier, true, XANKeybdEvent::kZoomIn, 0, 2},
         {Qt::Key_Minus, Qt::ControlModifier, false, XANKeybdEvent::kZoomOut, 1, 3},
-        {Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier, false, XANKeybdEvent::kZoomIn, 1, 3},
+        {Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier, false, XANKeybdEvent::kZoomIn, 1,
+         3},
     };
     QWidget* area = Area();
     QCOMPARE(area->focusPolicy(), Qt::StrongFocus);

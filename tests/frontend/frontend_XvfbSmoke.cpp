@@ -11,7 +11,6 @@
 #include <QProcess>
 #include <QRect>
 #include <QTemporaryDir>
-
 #include <cstdio>
 
 namespace {
@@ -23,9 +22,7 @@ int Fail(const char* what) {
   return 1;
 }
 
-bool XDoTool(const QStringList& arguments) {
-  return QProcess::execute("xdotool", arguments) == 0;
-}
+bool XDoTool(const QStringList& arguments) { return QProcess::execute("xdotool", arguments) == 0; }
 
 QStringList Move(QPoint p) { return {"mousemove", QString::number(p.x()), QString::number(p.y())}; }
 
@@ -66,18 +63,24 @@ int main(int argc, char** argv) {
   const QRect tool = layout.value("Frame/ToolBar/EditMode/Line");
   const QRect canvas = layout.value("Frame/Viewer/BlackBox");
   const QRect ok = layout.value("@OK");
-  if (tool.isNull() || canvas.isNull() || ok.isNull()) return Fail("widgets missing from the layout");
+  if (tool.isNull() || canvas.isNull() || ok.isNull())
+    return Fail("widgets missing from the layout");
 
   // Picture pixel (x, y) (row 0 at the bottom) on the screen, at the 15:1 the view opens with.
   auto screen = [&](int x, int y) {
     return QPoint(canvas.left() + x * kZoom + kZoom / 2, canvas.bottom() - (y * kZoom + kZoom / 2));
   };
   QStringList stroke = Move(screen(5, 12));
-  stroke << "mousedown" << "1";
+  stroke << "mousedown"
+         << "1";
   for (int x = 10; x <= 30; x += 5) stroke << Move(screen(x, 12));
-  stroke << "mouseup" << "1";
-  if (!XDoTool(Move(tool.center()) << "click" << "1") || !XDoTool(stroke) ||
-      !XDoTool(Move(ok.center()) << "click" << "1")) {
+  stroke << "mouseup"
+         << "1";
+  if (!XDoTool(Move(tool.center()) << "click"
+                                   << "1") ||
+      !XDoTool(stroke) ||
+      !XDoTool(Move(ok.center()) << "click"
+                                 << "1")) {
     return Fail("xdotool failed");
   }
   if (!program.waitForFinished(60000)) return Fail("rasterpad does not end on OK");
@@ -89,9 +92,11 @@ int main(int argc, char** argv) {
   if (written.size() != QSize(kWidth, kHeight)) return Fail("no picture written on OK");
   for (int x = 0; x < kWidth; ++x) {
     const QRgb expected = x >= 5 && x <= 30 ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
-    if (written.pixel(x, kHeight - 1 - 12) != expected) return Fail("the stroke is not in the picture");
+    if (written.pixel(x, kHeight - 1 - 12) != expected)
+      return Fail("the stroke is not in the picture");
   }
-  if (written.pixel(10, kHeight - 1 - 13) != qRgb(255, 255, 255)) return Fail("the stroke is too wide");
+  if (written.pixel(10, kHeight - 1 - 13) != qRgb(255, 255, 255))
+    return Fail("the stroke is too wide");
   std::printf("frontend_XvfbSmoke: the stroke drawn in the X window is in %s\n", qPrintable(out));
   return 0;
 }

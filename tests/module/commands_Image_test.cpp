@@ -304,8 +304,8 @@ TEST_F(ImageCommandTest, EditRequestsOpenTheColorDialogOnTheSwatch) {
   };
 
   // Palette swatch 6 (top row, seventh column).
-  ASSERT_TRUE(Host().Driver().DoubleClickAt("Editor/Frame/Palette/ColorViewer", 4 + 20 * 6 + 8.5,
-                                            32.5));
+  ASSERT_TRUE(
+      Host().Driver().DoubleClickAt("Editor/Frame/Palette/ColorViewer", 4 + 20 * 6 + 8.5, 32.5));
   int r = 0, g = 0, b = 0;
   frame_->GetPalette()->GetTableColor(6, r, g, b);
   EXPECT_EQ(edit->GetVisibility(), 2);
@@ -313,8 +313,8 @@ TEST_F(ImageCommandTest, EditRequestsOpenTheColorDialogOnTheSwatch) {
   EXPECT_EQ(edit->TargetFrame, frame_->GetPalette());
 
   // The secondary drawing colour; a colour applied there is what Clear then paints.
-  ASSERT_TRUE(Host().Driver().DoubleClickAt("Editor/Frame/DrawingColors/ColorViewer",
-                                            4 + 36 + 16.5, 20.5));
+  ASSERT_TRUE(
+      Host().Driver().DoubleClickAt("Editor/Frame/DrawingColors/ColorViewer", 4 + 36 + 16.5, 20.5));
   EXPECT_EQ(editorColor(), Rgba(127, 127, 127));
   EXPECT_EQ(edit->TargetFrame, frame_->GetDrawingColors());
   ASSERT_TRUE(Host().Driver().SetSliderValue("Editor/Frame/Color/Color/Red", 200));

@@ -235,8 +235,8 @@ TEST_F(SaveTest, EachOpenDialogSavesItsOwnChoice) {
 // cut to another name; the dialog stays. One that just fits is written.
 TEST_F(SaveTest, PathsAtTheLimit) {
   const std::string base = folder_.Path() + "/";
-  const std::string fits = base + std::string(255 - base.size(), 'f');       // 259 with ".bmp"
-  const std::string tooLong = base + std::string(256 - base.size(), 't');    // 260 with ".bmp"
+  const std::string fits = base + std::string(255 - base.size(), 'f');     // 259 with ".bmp"
+  const std::string tooLong = base + std::string(256 - base.size(), 't');  // 260 with ".bmp"
   Edit();
   ASSERT_TRUE(SaveAs(tooLong));
   EXPECT_TRUE(FolderNames(folder_.Path()).empty());

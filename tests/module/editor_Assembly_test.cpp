@@ -192,12 +192,9 @@ TEST_F(AssemblyTest, LayoutPutsThePanelsOnTheGrid) {
 
 // A panel that cannot be allocated stays null; the editor works on without it.
 TEST_F(AssemblyTest, MissingPanelsAreSkipped) {
-  const char* const classes[] = {"XANMMediaImageDlgFrmCommandBar",
-                                 "XANMMediaImage2DViewer",
-                                 "XANMMediaImageDlgFrmPreview",
-                                 "XANMMediaImageDlgColorEdit",
-                                 "XANMMediaImageDlgFrmDrawingColors",
-                                 "XANMMediaImageDlgFrmPalette",
+  const char* const classes[] = {"XANMMediaImageDlgFrmCommandBar",    "XANMMediaImage2DViewer",
+                                 "XANMMediaImageDlgFrmPreview",       "XANMMediaImageDlgColorEdit",
+                                 "XANMMediaImageDlgFrmDrawingColors", "XANMMediaImageDlgFrmPalette",
                                  "XANMMediaImageDlgFrmToolBar"};
   for (const char* name : classes) {
     SCOPED_TRACE(name);

@@ -27,8 +27,8 @@ bool LoadModule(ModuleExports& exports, std::string& error) {
   exports.launch = reinterpret_cast<XANLaunchEditorFn>(dlsym(library, "LaunchEditor"));
   exports.getImage = reinterpret_cast<XANGetImageFn>(dlsym(library, "GetImage"));
   exports.refresh = reinterpret_cast<XANRefreshEditorFn>(dlsym(library, "RefreshEditor"));
-  exports.marker = reinterpret_cast<XANMarkerFn>(
-      dlsym(library, "ZEKLAR_WORKS_QRX2_INTERNAL_XANRasterPad"));
+  exports.marker =
+      reinterpret_cast<XANMarkerFn>(dlsym(library, "ZEKLAR_WORKS_QRX2_INTERNAL_XANRasterPad"));
   return true;
 }
 

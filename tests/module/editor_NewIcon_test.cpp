@@ -79,7 +79,7 @@ TEST_F(NewIconTest, ClosingTheDialogEitherWayInstallsABlankPictureOfTheShownSize
 
     ASSERT_TRUE((host.Driver().*c.close)("Icon/New"));
     EXPECT_EQ(host.Driver().Find("Icon/New"), nullptr);  // gone after that event
-    EXPECT_TRUE(host.Ends().empty());                     // the host never heard of it
+    EXPECT_TRUE(host.Ends().empty());                    // the host never heard of it
     ASSERT_NE(editor->GetOwnedImage(), nullptr);
     EXPECT_EQ(editor->GetOwnedImage()->GetFormat(), XANPixelImage::kRGB);
 

@@ -157,7 +157,7 @@ TEST_P(ToolsTest, LinePreviewsOnlyInTheViewUntilTheRelease) {
 TEST_P(ToolsTest, MultiLineChainsUntilAToolIsChosen) {
   ASSERT_TRUE(Choose("MultiLine"));
   ASSERT_TRUE(Choose("Point1"));
-  Gesture(4, 4, 20, 4);  // P1 - P2
+  Gesture(4, 4, 20, 4);                 // P1 - P2
   ASSERT_TRUE(Host().PressAt(20, 16));  // P3 only previews P2 - P3
   EXPECT_EQ(Shown(20, 10), kBlack);
   EXPECT_EQ(PixelAt(Working(), 20, 10), kWhite);
@@ -182,9 +182,9 @@ struct ShapeCase {
 };
 
 TEST_P(ToolsTest, RectAndEllipseInEveryFillMode) {
-  const ShapeCase cases[] = {
-      {"Rect", "Frame", kWhite},    {"Rect", "Solid", kBlack},    {"Rect", "Both", kGrey},
-      {"Ellipse", "Frame", kWhite}, {"Ellipse", "Solid", kBlack}, {"Ellipse", "Both", kGrey}};
+  const ShapeCase cases[] = {{"Rect", "Frame", kWhite},    {"Rect", "Solid", kBlack},
+                             {"Rect", "Both", kGrey},      {"Ellipse", "Frame", kWhite},
+                             {"Ellipse", "Solid", kBlack}, {"Ellipse", "Both", kGrey}};
   for (const ShapeCase& c : cases) {
     SCOPED_TRACE(std::string(c.tool) + " " + c.fill);
     // Start each case on the launched picture again.
@@ -254,9 +254,8 @@ TEST_P(ToolsTest, PickTakesTheColourIntoTheSelectedDrawingColour) {
   ASSERT_TRUE(Host().PressAt(kWidth, 0));
   XANIndicator* indicator = Host().Frame()->GetIndicator();
   ASSERT_NE(indicator, nullptr);
-  XANApplication::Instance().RunEvent([&] {
-    indicator->Raise(XANManipulator::GetXANBeginManipulate(), -100.5, 2.5, nullptr);
-  });
+  XANApplication::Instance().RunEvent(
+      [&] { indicator->Raise(XANManipulator::GetXANBeginManipulate(), -100.5, 2.5, nullptr); });
   colors->GetSecondaryColor(r, g, b);
   EXPECT_EQ(r, 10);
   EXPECT_EQ(g, 200);

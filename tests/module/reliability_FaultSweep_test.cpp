@@ -38,8 +38,8 @@ void FullEditingRun(EditorHost& host, const XANPixelImage& picture, const std::s
   XANInputDriver& d = host.Driver();
   host.Launch(picture);
   const char* viewer = "Editor/Frame/Viewer";
-  static const char* const kTools[] = {"Pick", "Fill", "Brush", "Aero",
-                                       "Line", "MultiLine", "Rect", "Ellipse"};
+  static const char* const kTools[] = {"Pick", "Fill",      "Brush", "Aero",
+                                       "Line", "MultiLine", "Rect",  "Ellipse"};
   for (const char* tool : kTools) {
     d.Click((std::string("Editor/Frame/ToolBar/EditMode/") + tool).c_str());
     if (std::string(tool) == "Brush") d.Click("Editor/Frame/ToolBar/SubTool/Brushes/Square2");
@@ -111,7 +111,8 @@ class FaultSweep : public ToolkitFixture, public ::testing::WithParamInterface<i
     picture_ = MakeFilledPicture(40, 30, XANPixelImage::kRGBA, Rgba(200, 120, 40));
     ASSERT_NE(picture_, nullptr);
     file_ = folder_.Path() + "/saved.bmp";
-    ASSERT_EQ(0, XANMMediaImageFileManager::Write(picture_, file_, XANMMediaImageFileManager::kBMP));
+    ASSERT_EQ(0,
+              XANMMediaImageFileManager::Write(picture_, file_, XANMMediaImageFileManager::kBMP));
   }
   void TearDown() override {
     if (picture_) picture_->Release();

@@ -101,7 +101,8 @@ TEST_F(LimitsTest, OnePixelWideOrHighPicturesEditAndSave) {
   const struct { int w, h; } sizes[] = {{1, 1}, {1, 4096}, {4096, 1}};
   for (const auto& size : sizes) {
     SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
-    XANPixelImage* picture = MakeFilledPicture(size.w, size.h, XANPixelImage::kRGBA, Rgba(10, 20, 30));
+    XANPixelImage* picture =
+        MakeFilledPicture(size.w, size.h, XANPixelImage::kRGBA, Rgba(10, 20, 30));
     ASSERT_NE(picture, nullptr);
     ASSERT_NE(nullptr, Host().Launch(*picture));
     picture->Release();
@@ -141,7 +142,8 @@ TEST_F(LimitsTest, FourThousandCharacterTextsAreBoundedOrRefused) {
   ASSERT_NE(picture, nullptr);
   const std::string identifier(kLong, 'i');
   XANMMediaImageDlgEdit* editor = Host().Open([&](XANDialog* parent) {
-    return new (std::nothrow) XANMMediaImageDlgEdit(parent, identifier.c_str(), *picture, XANMMIImageStyle);
+    return new (std::nothrow)
+        XANMMediaImageDlgEdit(parent, identifier.c_str(), *picture, XANMMIImageStyle);
   });
   picture->Release();
   ASSERT_NE(nullptr, editor);
@@ -156,7 +158,8 @@ TEST_F(LimitsTest, FourThousandCharacterTextsAreBoundedOrRefused) {
   XANInputDriver driver(editor);
   ASSERT_TRUE(driver.Click("Frame/CommandBar/Flip"));
   ASSERT_TRUE(driver.Click("Frame/CommandBar/Save"));
-  const std::string longName = folder.Path() + "/" + std::string(kLong - folder.Path().size() - 5, 'n') + ".bmp";
+  const std::string longName =
+      folder.Path() + "/" + std::string(kLong - folder.Path().size() - 5, 'n') + ".bmp";
   ASSERT_EQ(static_cast<std::size_t>(kLong), longName.size());
   driver.ChooseFile("Frame/SaveAs", longName.c_str());
   EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));

@@ -7,7 +7,8 @@
 // dialog pointer of the edit frame names a destroyed dialog.
 //
 // The same seed replays the same events (a failure prints it, with the last events):
-//   XAN_RANDOM_USER_SEED=<seed> XAN_RANDOM_USER_EVENTS=<count> module_tests --gtest_filter='RandomUser*'
+//   XAN_RANDOM_USER_SEED=<seed> XAN_RANDOM_USER_EVENTS=<count> module_tests
+//   --gtest_filter='RandomUser*'
 // 100,000 events in all under the sanitizers (four seeds of 25,000), fewer in the default build.
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/XANMMediaImageDlgColorAdjust.h"
 #include "editframe/XANMMediaImageDlgFrmEdit.h"
 #include "editor/XANMMediaImageDlgEdit.h"
 #include "panels/XANMMediaImageDlgColorEdit.h"
@@ -28,7 +30,6 @@
 #include "panels/XANMMediaImageDlgFrmDrawingColors.h"
 #include "panels/XANMMediaImageDlgFrmPalette.h"
 #include "panels/XANMMediaImageDlgFrmToolBar.h"
-#include "dialogs/XANMMediaImageDlgColorAdjust.h"
 #include "platform/image/XANMMediaImageDlgFrmPreview.h"
 #include "platform/image/XANMMediaImageDlgInfo.h"
 #include "platform/image/XANPixelImage.h"
@@ -41,8 +42,8 @@
 #include "platform/toolkit/XANDlgSlider.h"
 #include "platform/toolkit/XANDlgSpinner.h"
 #include "platform/viewer/XANViewer.h"
-#include "viewing/XANMMediaImage2DViewer.h"
 #include "tests/support/EditorHost.h"
+#include "viewing/XANMMediaImage2DViewer.h"
 
 namespace {
 
@@ -64,7 +65,9 @@ class RandomUser : public EditorHostTest, public ::testing::WithParamInterface<u
   }
 
   int Pick(int n) { return n <= 0 ? 0 : std::uniform_int_distribution<int>(0, n - 1)(random_); }
-  double Between(double a, double b) { return std::uniform_real_distribution<double>(a, b)(random_); }
+  double Between(double a, double b) {
+    return std::uniform_real_distribution<double>(a, b)(random_);
+  }
   bool Chance(int percent) { return Pick(100) < percent; }
 
   void Log(const std::string& what) {
@@ -92,7 +95,8 @@ class RandomUser : public EditorHostTest, public ::testing::WithParamInterface<u
   void LaunchSomething() {
     if (Chance(70)) {
       const int w = 1 + Pick(60), h = 1 + Pick(60);
-      XANPixelImage* picture = MakeFilledPicture(w, h, XANPixelImage::kRGBA, Rgba(Pick(256), 90, 30));
+      XANPixelImage* picture =
+          MakeFilledPicture(w, h, XANPixelImage::kRGBA, Rgba(Pick(256), 90, 30));
       ASSERT_NE(picture, nullptr);
       Host().Launch(*picture);
       picture->Release();
@@ -121,24 +125,41 @@ class RandomUser : public EditorHostTest, public ::testing::WithParamInterface<u
     const char* p = path.c_str();
     std::string what;
     if (auto* viewer = dynamic_cast<XANViewer*>(object)) {
-      const double x = Between(-5, viewer->GetWidth() + 5), y = Between(-5, viewer->GetHeight() + 5);
+      const double x = Between(-5, viewer->GetWidth() + 5),
+                   y = Between(-5, viewer->GetHeight() + 5);
       const std::string at = " at " + std::to_string(x) + "," + std::to_string(y);
       switch (Pick(7)) {
-        case 0: d.Press(p, x, y); what = "press" + at; break;
-        case 1: d.Drag(p, x, y); what = "drag" + at; break;
-        case 2: d.Release(p, x, y); what = "release" + at; break;
-        case 3: d.DoubleClickAt(p, x, y); what = "double click" + at; break;
+        case 0:
+          d.Press(p, x, y);
+          what = "press" + at;
+          break;
+        case 1:
+          d.Drag(p, x, y);
+          what = "drag" + at;
+          break;
+        case 2:
+          d.Release(p, x, y);
+          what = "release" + at;
+          break;
+        case 3:
+          d.DoubleClickAt(p, x, y);
+          what = "double click" + at;
+          break;
         case 4: {
           static const unsigned long kKeys[] = {0x400000, 0x700000, 0x800000, 0x900000,
-                                                0xA00000, 0xB00000, 'a', 0};
+                                                0xA00000, 0xB00000, 'a',      0};
           const unsigned long key = kKeys[Pick(8)];
           d.Key(p, key, Pick(3), Chance(30));
           what = "key " + std::to_string(key);
           break;
         }
-        default: d.ClickAt(p, x, y); what = "click" + at; break;
+        default:
+          d.ClickAt(p, x, y);
+          what = "click" + at;
+          break;
       }
-    } else if (dynamic_cast<XANDlgPushButton*>(object) || dynamic_cast<XANDlgRadioButton*>(object)) {
+    } else if (dynamic_cast<XANDlgPushButton*>(object) ||
+               dynamic_cast<XANDlgRadioButton*>(object)) {
       d.Click(p);
       what = "click";
     } else if (auto* slider = dynamic_cast<XANDlgSlider*>(object)) {
@@ -183,10 +204,22 @@ class RandomUser : public EditorHostTest, public ::testing::WithParamInterface<u
       (void)file;
     } else if (object->IsWindow() && object != Host().Window()) {
       switch (Pick(4)) {
-        case 0: d.PressOK(p); what = "OK"; break;
-        case 1: d.PressCancel(p); what = "Cancel"; break;
-        case 2: d.PressApply(p); what = "Apply"; break;
-        default: d.CloseWindow(p); what = "close box"; break;
+        case 0:
+          d.PressOK(p);
+          what = "OK";
+          break;
+        case 1:
+          d.PressCancel(p);
+          what = "Cancel";
+          break;
+        case 2:
+          d.PressApply(p);
+          what = "Apply";
+          break;
+        default:
+          d.CloseWindow(p);
+          what = "close box";
+          break;
       }
     } else {
       return;  // labels, frames, panels: nothing to do
@@ -219,9 +252,10 @@ class RandomUser : public EditorHostTest, public ::testing::WithParamInterface<u
     }
     const std::string size =
         "[" + std::to_string(image->GetWidth()) + "x" + std::to_string(image->GetHeight()) + "]";
-    if (image->GetWidth() != frame->GetImageWidth() || image->GetHeight() != frame->GetImageHeight()) {
-      why = "working picture " + size + " but the frame says " + std::to_string(frame->GetImageWidth()) +
-            "x" + std::to_string(frame->GetImageHeight());
+    if (image->GetWidth() != frame->GetImageWidth() ||
+        image->GetHeight() != frame->GetImageHeight()) {
+      why = "working picture " + size + " but the frame says " +
+            std::to_string(frame->GetImageWidth()) + "x" + std::to_string(frame->GetImageHeight());
       return false;
     }
     const std::string title = Host().Title();
@@ -238,11 +272,11 @@ class RandomUser : public EditorHostTest, public ::testing::WithParamInterface<u
       const char* name;
       const XANCommand* pointer;
     } links[] = {
-        {"SaveDialog", frame->GetSaveDialog()},       {"InfoDialog", frame->GetInfoDialog()},
-        {"ColorAdjust", frame->GetColorAdjust()},     {"ColorEdit", frame->GetColorEdit()},
-        {"Palette", frame->GetPalette()},             {"DrawingColors", frame->GetDrawingColors()},
-        {"ToolBar", frame->GetToolBar()},             {"CommandBar", frame->GetCommandBar()},
-        {"Viewer", frame->GetViewer()},               {"PreviewFrame", frame->GetPreviewFrame()},
+        {"SaveDialog", frame->GetSaveDialog()},   {"InfoDialog", frame->GetInfoDialog()},
+        {"ColorAdjust", frame->GetColorAdjust()}, {"ColorEdit", frame->GetColorEdit()},
+        {"Palette", frame->GetPalette()},         {"DrawingColors", frame->GetDrawingColors()},
+        {"ToolBar", frame->GetToolBar()},         {"CommandBar", frame->GetCommandBar()},
+        {"Viewer", frame->GetViewer()},           {"PreviewFrame", frame->GetPreviewFrame()},
     };
     for (const auto& link : links) {
       if (link.pointer && !XANCommand::IsAlive(link.pointer)) {
@@ -268,8 +302,9 @@ TEST_P(RandomUser, EditorStaysConsistentAfterEveryEvent) {
     std::string why;
     if (!Consistent(why)) {
       FAIL() << "seed " << seed_ << ", event " << event << ": " << why
-             << "\nreplay: XAN_RANDOM_USER_SEED=" << seed_ << " XAN_RANDOM_USER_EVENTS="
-             << event + 1 << "\nlast events:\n" << Recent();
+             << "\nreplay: XAN_RANDOM_USER_SEED=" << seed_
+             << " XAN_RANDOM_USER_EVENTS=" << event + 1 << "\nlast events:\n"
+             << Recent();
     }
     // Questions are logged forever; a long session keeps only what the next event needs.
     XANApplication::Instance().ClearQuestions();

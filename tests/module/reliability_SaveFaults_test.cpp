@@ -106,9 +106,12 @@ TEST_F(SaveFaultsTest, FailingDiskKeepsTheExistingFile) {
     const char* what;
     std::function<void()> arm;
   } cases[] = {
-      {"no space after 1000 bytes", [] { XANMMediaImageFileManager::SetWriteFailureAfterBytes(1000); }},
-      {"no space after 100 KiB", [] { XANMMediaImageFileManager::SetWriteFailureAfterBytes(100 << 10); }},
-      {"I/O error at the first chunk", [] { XANFaultInjector::FailNextAllocationOf("XANFileWrite"); }},
+      {"no space after 1000 bytes",
+       [] { XANMMediaImageFileManager::SetWriteFailureAfterBytes(1000); }},
+      {"no space after 100 KiB",
+       [] { XANMMediaImageFileManager::SetWriteFailureAfterBytes(100 << 10); }},
+      {"I/O error at the first chunk",
+       [] { XANFaultInjector::FailNextAllocationOf("XANFileWrite"); }},
   };
   PutExistingFile();
   OpenAndEdit();

@@ -22,7 +22,8 @@ XANPixelImage* Ramp(int format = XANPixelImage::kRGBA) {
 }
 
 std::vector<unsigned char> Bytes(const XANPixelImage* image) {
-  return std::vector<unsigned char>(image->GetPixelsToRead(), image->GetPixelsToRead() + image->GetByteCount());
+  return std::vector<unsigned char>(image->GetPixelsToRead(),
+                                    image->GetPixelsToRead() + image->GetByteCount());
 }
 
 unsigned char At(const XANPixelImage* image, int v, int channel) {
@@ -44,25 +45,28 @@ TEST(AdjustColorTest, FormulasAtChosenPointsAndExtremes) {
     float b, c, g;
     int in, out;
   } cases[] = {
-      {0.1f, 0, 1, 0, 26},      {0.1f, 0, 1, 250, 255},  {-0.1f, 0, 1, 20, 0},
-      {1, 0, 1, 0, 255},        {-1, 0, 1, 255, 0},      {0, 1, 1, 127, 0},
-      {0, 1, 1, 128, 255},      {0, -1, 1, 0, 128},      {0, -1, 1, 255, 128},
-      {0, 0.5f, 1, 191, 255},   {0, -0.5f, 1, 255, 180},  {0, 0, 2, 64, 128},
-      {0, 0, 0.5f, 128, 64},    {0, 0, 0, 254, 0},       {0, 0, 0, 255, 255},
-      {0, 0, 3, 0, 0},          {0, 0, 9, 255, 255},     {-0.2f, 0, 0, 255, 0},
+      {0.1f, 0, 1, 0, 26},   {0.1f, 0, 1, 250, 255}, {-0.1f, 0, 1, 20, 0},    {1, 0, 1, 0, 255},
+      {-1, 0, 1, 255, 0},    {0, 1, 1, 127, 0},      {0, 1, 1, 128, 255},     {0, -1, 1, 0, 128},
+      {0, -1, 1, 255, 128},  {0, 0.5f, 1, 191, 255}, {0, -0.5f, 1, 255, 180}, {0, 0, 2, 64, 128},
+      {0, 0, 0.5f, 128, 64}, {0, 0, 0, 254, 0},      {0, 0, 0, 255, 255},     {0, 0, 3, 0, 0},
+      {0, 0, 9, 255, 255},   {-0.2f, 0, 0, 255, 0},
   };
   for (const auto& c : cases) {
     ImageRef image(Ramp());
     ASSERT_EQ(XANMMediaImageProcessor::AdjustColor(image.get(), c.b, c.c, c.g, 31, nullptr), 0);
     for (int ch = 0; ch < 3; ++ch)
-      EXPECT_EQ(At(image.get(), c.in, ch), c.out) << "b " << c.b << " c " << c.c << " g " << c.g << " v " << c.in;
+      EXPECT_EQ(At(image.get(), c.in, ch), c.out)
+          << "b " << c.b << " c " << c.c << " g " << c.g << " v " << c.in;
     EXPECT_EQ(At(image.get(), c.in, 3), 255 - c.in) << "alpha is never adjusted";
   }
 }
 
 TEST(AdjustColorTest, OnlyTheMaskedChannelsChange) {
-  const struct { int mask; bool r, g, b; } cases[] = {
-      {1, true, false, false}, {2, false, true, false}, {4, false, false, true},
+  const struct {
+    int mask;
+    bool r, g, b;
+  } cases[] = {
+      {1, true, false, false}, {2, false, true, false},   {4, false, false, true},
       {5, true, false, true},  {24, false, false, false}, {31, true, true, true},
   };
   for (const auto& c : cases) {

@@ -31,7 +31,8 @@ std::vector<std::string> FilesIn(const std::string& folder, const char* suffix) 
   if (DIR* dir = opendir(folder.c_str())) {
     while (dirent* e = readdir(dir)) {
       const std::string n = e->d_name;
-      if (n.size() > std::strlen(suffix) && n.compare(n.size() - std::strlen(suffix), std::string::npos, suffix) == 0)
+      if (n.size() > std::strlen(suffix) &&
+          n.compare(n.size() - std::strlen(suffix), std::string::npos, suffix) == 0)
         names.push_back(n);
     }
     closedir(dir);
@@ -40,8 +41,9 @@ std::vector<std::string> FilesIn(const std::string& folder, const char* suffix) 
   return names;
 }
 
-#define SKIP_WITHOUT(folder)                                                              \
-  if (FilesIn(folder, "").empty()) GTEST_SKIP() << folder << " is absent: test pictures not available"
+#define SKIP_WITHOUT(folder)       \
+  if (FilesIn(folder, "").empty()) \
+  GTEST_SKIP() << folder << " is absent: test pictures not available"
 
 Bytes Pixels(const XANPixelImage* image) {
   return Bytes(image->GetPixelsToRead(), image->GetPixelsToRead() + image->GetByteCount());
@@ -90,11 +92,19 @@ Bytes GreyPng(std::uint32_t width, std::uint32_t height, const std::vector<Bytes
     raw.push_back(0);  // filter: none
     raw.insert(raw.end(), r.begin(), r.end());
   }
-  Bytes z = {0x78, 0x01, 0x01, static_cast<unsigned char>(raw.size()), static_cast<unsigned char>(raw.size() >> 8),
-             static_cast<unsigned char>(~raw.size()), static_cast<unsigned char>(~raw.size() >> 8)};
+  Bytes z = {0x78,
+             0x01,
+             0x01,
+             static_cast<unsigned char>(raw.size()),
+             static_cast<unsigned char>(raw.size() >> 8),
+             static_cast<unsigned char>(~raw.size()),
+             static_cast<unsigned char>(~raw.size() >> 8)};
   z.insert(z.end(), raw.begin(), raw.end());
   std::uint32_t a = 1, b = 0;
-  for (unsigned char c : raw) { a = (a + c) % 65521; b = (b + a) % 65521; }
+  for (unsigned char c : raw) {
+    a = (a + c) % 65521;
+    b = (b + a) % 65521;
+  }
   Be32(z, b << 16 | a);
   Chunk(out, "IDAT", z);
   Chunk(out, "IEND", {});
@@ -105,7 +115,9 @@ Bytes GreyPng(std::uint32_t width, std::uint32_t height, const std::vector<Bytes
 Bytes Bmp24(const std::vector<Bytes>& rows, bool topDown) {
   Bytes out(54, 0);
   const std::uint32_t h = static_cast<std::uint32_t>(rows.size());
-  auto put32 = [&](std::size_t at, std::uint32_t v) { for (int i = 0; i < 4; ++i) out[at + i] = (v >> (8 * i)) & 0xFF; };
+  auto put32 = [&](std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out[at + i] = (v >> (8 * i)) & 0xFF;
+  };
   out[0] = 'B';
   out[1] = 'M';
   put32(2, 54 + 4 * h);
@@ -128,14 +140,19 @@ Bytes FileBytes(const std::string& path) {
 }
 
 TEST(FileTypeTest, ExtensionsAndTypes) {
-  const struct { const char* path; const char* ext; int type; } cases[] = {
-      {"/a/b/pic.png", "png", 2},   {"pic.BMP", "BMP", 1},          {"x.Jpeg", "Jpeg", 3},
-      {"x.jpg", "jpg", 3},          {"dir.d/name", "", 0},           {"/tmp/.profile", "", 0},
-      {"arch.tar.gz", "gz", 0},     {"name.", "", 0},                {"", "", 0},
+  const struct {
+    const char* path;
+    const char* ext;
+    int type;
+  } cases[] = {
+      {"/a/b/pic.png", "png", 2}, {"pic.BMP", "BMP", 1}, {"x.Jpeg", "Jpeg", 3},
+      {"x.jpg", "jpg", 3},        {"dir.d/name", "", 0}, {"/tmp/.profile", "", 0},
+      {"arch.tar.gz", "gz", 0},   {"name.", "", 0},      {"", "", 0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Manager::GetFileExtension(c.path), c.ext) << c.path;
-    EXPECT_EQ(Manager::GetTypeFromExtension(Manager::GetFileExtension(c.path).c_str()), c.type) << c.path;
+    EXPECT_EQ(Manager::GetTypeFromExtension(Manager::GetFileExtension(c.path).c_str()), c.type)
+        << c.path;
   }
   EXPECT_EQ(Manager::GetFileExtension(nullptr), "");
   EXPECT_EQ(Manager::GetTypeFromExtension(nullptr), 0);
@@ -148,8 +165,8 @@ TEST(FileReadTest, PicturesOpenUpright) {
   ImageRef png(Manager::ReadFromMemory(file.data(), file.size()));
   ASSERT_TRUE(png);
   EXPECT_EQ(png->GetFormat(), XANPixelImage::kRGBA);
-  EXPECT_EQ(Pixels(png.get()), (Bytes{30, 30, 30, 255, 31, 31, 31, 255, 20, 20, 20, 255, 21, 21, 21, 255,
-                                      10, 10, 10, 255, 11, 11, 11, 255}));
+  EXPECT_EQ(Pixels(png.get()), (Bytes{30, 30, 30, 255, 31, 31, 31, 255, 20, 20, 20, 255,
+                                      21, 21, 21, 255, 10, 10, 10, 255, 11, 11, 11, 255}));
   const Bytes up = Bmp24({{1, 2, 3}, {4, 5, 6}}, false), down = Bmp24({{1, 2, 3}, {4, 5, 6}}, true);
   ImageRef bottomUp(Manager::ReadFromMemory(up.data(), up.size()));
   ImageRef topDown(Manager::ReadFromMemory(down.data(), down.size()));
@@ -223,15 +240,33 @@ TEST(FileReadTest, EveryGoodBmpEqualsItsReferencePicture) {
   const std::string folder = kData + "/bmpsuite";
   SKIP_WITHOUT(folder + "/g");
   const std::map<std::string, std::string> reference = {
-      {"pal1.bmp", "pal1.png"},         {"pal1wb.bmp", "pal1.png"},          {"pal1bg.bmp", "pal1bg.png"},
-      {"pal4.bmp", "pal4.png"},         {"pal4gs.bmp", "pal4gs.png"},        {"pal4rle.bmp", "pal4.png"},
-      {"pal8.bmp", "pal8.png"},         {"pal8-0.bmp", "pal8.png"},          {"pal8gs.bmp", "pal8gs.png"},
-      {"pal8rle.bmp", "pal8.png"},      {"pal8w126.bmp", "pal8w126.png"},    {"pal8w125.bmp", "pal8w125.png"},
-      {"pal8w124.bmp", "pal8w124.png"}, {"pal8topdown.bmp", "pal8.png"},     {"pal8nonsquare.bmp", "pal8nonsquare-e.png"},
-      {"pal8os2.bmp", "pal8.png"},      {"pal8v4.bmp", "pal8.png"},          {"pal8v5.bmp", "pal8.png"},
-      {"rgb16.bmp", "rgb16.png"},       {"rgb16bfdef.bmp", "rgb16.png"},     {"rgb16-565.bmp", "rgb16-565.png"},
-      {"rgb16-565pal.bmp", "rgb16-565.png"}, {"rgb24.bmp", "rgb24.png"},     {"rgb24pal.bmp", "rgb24.png"},
-      {"rgb32.bmp", "rgb24.png"},       {"rgb32bfdef.bmp", "rgb24.png"},     {"rgb32bf.bmp", "rgb24.png"},
+      {"pal1.bmp", "pal1.png"},
+      {"pal1wb.bmp", "pal1.png"},
+      {"pal1bg.bmp", "pal1bg.png"},
+      {"pal4.bmp", "pal4.png"},
+      {"pal4gs.bmp", "pal4gs.png"},
+      {"pal4rle.bmp", "pal4.png"},
+      {"pal8.bmp", "pal8.png"},
+      {"pal8-0.bmp", "pal8.png"},
+      {"pal8gs.bmp", "pal8gs.png"},
+      {"pal8rle.bmp", "pal8.png"},
+      {"pal8w126.bmp", "pal8w126.png"},
+      {"pal8w125.bmp", "pal8w125.png"},
+      {"pal8w124.bmp", "pal8w124.png"},
+      {"pal8topdown.bmp", "pal8.png"},
+      {"pal8nonsquare.bmp", "pal8nonsquare-e.png"},
+      {"pal8os2.bmp", "pal8.png"},
+      {"pal8v4.bmp", "pal8.png"},
+      {"pal8v5.bmp", "pal8.png"},
+      {"rgb16.bmp", "rgb16.png"},
+      {"rgb16bfdef.bmp", "rgb16.png"},
+      {"rgb16-565.bmp", "rgb16-565.png"},
+      {"rgb16-565pal.bmp", "rgb16-565.png"},
+      {"rgb24.bmp", "rgb24.png"},
+      {"rgb24pal.bmp", "rgb24.png"},
+      {"rgb32.bmp", "rgb24.png"},
+      {"rgb32bfdef.bmp", "rgb24.png"},
+      {"rgb32bf.bmp", "rgb24.png"},
   };
   const std::vector<std::string> names = FilesIn(folder + "/g", ".bmp");
   ASSERT_FALSE(names.empty());
@@ -255,9 +290,9 @@ TEST(FileReadTest, BadAndQuestionableBmpsAreRefusedOrReadWithoutHarm) {
   SKIP_WITHOUT(folder + "/b");
   // Plainly invalid: impossible header values, a truncated file, RLE that runs off the picture.
   const std::vector<std::string> invalid = {
-      "badbitcount.bmp", "badheadersize.bmp", "badplanes.bmp", "badwidth.bmp", "reallybig.bmp",
-      "rletopdown.bmp", "shortfile.bmp", "badrle.bmp", "badrlebis.bmp", "badrleter.bmp",
-      "badrle4.bmp", "badrle4bis.bmp", "badrle4ter.bmp"};
+      "badbitcount.bmp", "badheadersize.bmp", "badplanes.bmp", "badwidth.bmp",  "reallybig.bmp",
+      "rletopdown.bmp",  "shortfile.bmp",     "badrle.bmp",    "badrlebis.bmp", "badrleter.bmp",
+      "badrle4.bmp",     "badrle4bis.bmp",    "badrle4ter.bmp"};
   int files = 0;
   for (const char* sub : {"/b/", "/q/"}) {
     for (const std::string& n : FilesIn(folder + sub, ".bmp")) {
@@ -309,7 +344,8 @@ TEST(FileReadTest, TruncatedAndCorruptFilesAreRefusedWithOneLine) {
   EXPECT_EQ(err, "anim.gif: not a BMP, PNG or JPEG file\n");
   testing::internal::CaptureStderr();
   EXPECT_EQ(XANPixelImage::CreateFromFile("/nonexistent/dir/pic.png"), nullptr);
-  EXPECT_EQ(testing::internal::GetCapturedStderr().rfind("/nonexistent/dir/pic.png: cannot open", 0), 0u);
+  EXPECT_EQ(
+      testing::internal::GetCapturedStderr().rfind("/nonexistent/dir/pic.png: cannot open", 0), 0u);
 }
 
 // A file that declares a picture over the budget is refused before any pixel is allocated,

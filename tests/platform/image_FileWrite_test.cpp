@@ -65,7 +65,8 @@ class FileWriteTest : public ::testing::Test {
     return names;
   }
   // Writes quietly; the stderr line of a failure is returned in `err`.
-  int Write(const XANPixelImage* image, const std::string& path, int type, std::string* err = nullptr) {
+  int Write(const XANPixelImage* image, const std::string& path, int type,
+            std::string* err = nullptr) {
     testing::internal::CaptureStderr();
     const int result = Manager::Write(image, path.c_str(), type);
     const std::string text = testing::internal::GetCapturedStderr();
@@ -93,7 +94,9 @@ TEST_F(FileWriteTest, BmpAndPngRoundTripsKeepEveryByte) {
   for (XANPixelImage* source : {picture.get(), opaque.get()}) {
     for (const char* name : {"/a.bmp", "/a.png"}) {
       const std::string path = dir_ + name;
-      ASSERT_EQ(Write(source, path, Manager::GetTypeFromExtension(Manager::GetFileExtension(name).c_str())), 0);
+      ASSERT_EQ(Write(source, path,
+                      Manager::GetTypeFromExtension(Manager::GetFileExtension(name).c_str())),
+                0);
       ImageRef back(XANPixelImage::CreateFromFile(path.c_str()));
       ASSERT_TRUE(back) << name;
       EXPECT_EQ(back->GetFormat(), XANPixelImage::kRGBA);
@@ -112,7 +115,9 @@ TEST_F(FileWriteTest, BmpLayoutIsV4BottomUpWithAlphaMask) {
   ASSERT_EQ(Write(picture.get(), path, Manager::kBMP), 0);
   const Bytes f = FileBytes(path);
   ASSERT_EQ(f.size(), 14u + 108u + 7 * 5 * 4);
-  auto u32 = [&](std::size_t at) { return f[at] | f[at + 1] << 8 | f[at + 2] << 16 | static_cast<unsigned>(f[at + 3]) << 24; };
+  auto u32 = [&](std::size_t at) {
+    return f[at] | f[at + 1] << 8 | f[at + 2] << 16 | static_cast<unsigned>(f[at + 3]) << 24;
+  };
   EXPECT_EQ(f[0], 'B');
   EXPECT_EQ(u32(10), 122u);
   EXPECT_EQ(u32(14), 108u);
@@ -122,17 +127,22 @@ TEST_F(FileWriteTest, BmpLayoutIsV4BottomUpWithAlphaMask) {
   EXPECT_EQ(u32(54), 0x00FF0000u);
   EXPECT_EQ(u32(66), 0xFF000000u);
   const unsigned char* first = picture->GetPixelsToRead();
-  EXPECT_EQ((Bytes{f[122], f[123], f[124], f[125]}), (Bytes{first[2], first[1], first[0], first[3]}));
+  EXPECT_EQ((Bytes{f[122], f[123], f[124], f[125]}),
+            (Bytes{first[2], first[1], first[0], first[3]}));
 }
 
 // Noisy pictures (every byte value, no runs) and flat ones (all runs), with and without
 // alpha, in sizes that take one, several and one-row compressed blocks: each reads back byte
 // for byte, opaque ones stored as RGB, and flat ones shrink to almost nothing.
 TEST_F(FileWriteTest, PngOfNoisyAndFlatPicturesReadsBackExactly) {
-  struct Case { const char* name; int w, h; bool noisy, opaque; };
+  struct Case {
+    const char* name;
+    int w, h;
+    bool noisy, opaque;
+  };
   const Case cases[] = {
-      {"noisy rgba", 300, 200, true, false}, {"noisy rgb", 300, 200, true, true},
-      {"flat rgba", 300, 200, false, false}, {"flat rgb", 300, 200, false, true},
+      {"noisy rgba", 300, 200, true, false},      {"noisy rgb", 300, 200, true, true},
+      {"flat rgba", 300, 200, false, false},      {"flat rgb", 300, 200, false, true},
       {"noisy wide rows", 40000, 3, true, false}, {"flat wide rows", 40000, 3, false, true},
       {"one pixel", 1, 1, true, false},
   };
@@ -142,7 +152,8 @@ TEST_F(FileWriteTest, PngOfNoisyAndFlatPicturesReadsBackExactly) {
     unsigned int seed = 99;
     for (std::size_t i = 0; i < picture->GetByteCount(); ++i) {
       seed = seed * 1103515245u + 12345u;
-      p[i] = c.noisy ? static_cast<unsigned char>(seed >> 23) : static_cast<unsigned char>(40 + i % 4 * 50);
+      p[i] = c.noisy ? static_cast<unsigned char>(seed >> 23)
+                     : static_cast<unsigned char>(40 + i % 4 * 50);
       if (i % 4 == 3 && c.opaque) p[i] = 255;
     }
     const std::string path = dir_ + "/" + c.name + ".png";
@@ -195,7 +206,8 @@ TEST_F(FileWriteTest, JpegComesBackWithinASmallTolerance) {
     const unsigned char* b = back->GetPixelsToRead();
     for (int i = 0; i < 48 * 32; ++i) {
       const int luma = (299 * a[4 * i] + 587 * a[4 * i + 1] + 114 * a[4 * i + 2] + 500) / 1000;
-      for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs((grey ? luma : a[4 * i + c]) - b[4 * i + c]));
+      for (int c = 0; c < 3; ++c)
+        worst = std::max(worst, std::abs((grey ? luma : a[4 * i + c]) - b[4 * i + c]));
       ASSERT_EQ(b[4 * i + 3], 255) << "JPEG has no alpha";
     }
     EXPECT_LE(worst, 12) << options;

@@ -74,7 +74,7 @@ TEST_F(PixelImageTest, APictureOverTheBudgetIsRefusedWithoutAnyAllocation) {
   XANFaultInjector::Reset();
   EXPECT_EQ(XANPixelImage::Create(16, 16, 3), nullptr);  // 1024 bytes
   EXPECT_EQ(XANFaultInjector::AllocationCount(), 0);
-  ImageRef fits(XANPixelImage::Create(25, 10, 3));        // exactly 1000
+  ImageRef fits(XANPixelImage::Create(25, 10, 3));  // exactly 1000
   ASSERT_TRUE(fits);
   EXPECT_EQ(fits->CreateZoomedImage(26, 10, 2), nullptr) << "every picture made obeys the budget";
   XANPixelImage::SetMemoryBudget(budget_);
@@ -144,7 +144,8 @@ TEST_F(PixelImageTest, SubImageCutsAndClipsTheRectangle) {
   EXPECT_EQ(sub->GetWidth(), 2);
   EXPECT_EQ(sub->GetHeight(), 2);
   for (int y = 0; y < 2; ++y)
-    for (int x = 0; x < 2; ++x) EXPECT_EQ(PixelWord(sub.get(), x, y), PixelWord(a.get(), x + 1, y + 1));
+    for (int x = 0; x < 2; ++x)
+      EXPECT_EQ(PixelWord(sub.get(), x, y), PixelWord(a.get(), x + 1, y + 1));
   ImageRef clipped(a->CreateSubImage(-5, 2, 100, 100));
   ASSERT_TRUE(clipped);
   EXPECT_EQ(clipped->GetWidth(), 4);
@@ -176,7 +177,6 @@ TEST_F(PixelImageTest, WholeRowSubImagesNeverSeeEachOthersWrites) {
   EXPECT_EQ(Bytes(rows.get()), rowsBefore);
 }
 
-
 // A window shows the picture's current pixels without copying, so drawing on the picture
 // neither copies it nor leaves the window stale; a window written to, copied or cut keeps
 // what it showed, and a window into a window looks at the same pixels.
@@ -197,7 +197,8 @@ TEST_F(PixelImageTest, WindowsShowTheLivePixelsAndCopyOnlyWhenWrittenTo) {
   EXPECT_EQ(PixelWord(narrow.get(), 1, 1), PixelWord(a.get(), 2, 2));
   EXPECT_EQ(PixelWord(rows.get(), 2, 0), PixelWord(a.get(), 2, 2));
   for (int y = 0; y < 2; ++y)
-    for (int x = 0; x < 3; ++x) EXPECT_EQ(PixelWord(narrow.get(), x, y), PixelWord(a.get(), x + 1, y + 1));
+    for (int x = 0; x < 3; ++x)
+      EXPECT_EQ(PixelWord(narrow.get(), x, y), PixelWord(a.get(), x + 1, y + 1));
 
   ImageRef inner(narrow->CreateWindowImage(1, 1, 3, 2));
   ImageRef copy(narrow->Duplicate());
@@ -253,16 +254,19 @@ TEST_F(PixelImageTest, NearestNeighbourMatchesIntegerZoomBlocks) {
     ASSERT_TRUE(big);
     for (int y = 0; y < 2 * z; ++y)
       for (int x = 0; x < 3 * z; ++x)
-        ASSERT_EQ(PixelWord(big.get(), x, y), PixelWord(a.get(), x / z, y / z)) << z << " " << x << "," << y;
+        ASSERT_EQ(PixelWord(big.get(), x, y), PixelWord(a.get(), x / z, y / z))
+            << z << " " << x << "," << y;
   }
   ImageRef src(CountingPicture(9, 6));
   ImageRef small(src->CreateZoomedImage(3, 2, 2));
   ASSERT_TRUE(small);
   for (int y = 0; y < 2; ++y)
-    for (int x = 0; x < 3; ++x) EXPECT_EQ(PixelWord(small.get(), x, y), PixelWord(src.get(), 3 * x, 3 * y));
+    for (int x = 0; x < 3; ++x)
+      EXPECT_EQ(PixelWord(small.get(), x, y), PixelWord(src.get(), 3 * x, 3 * y));
   ImageRef odd(a->CreateZoomedImage(5, 1, 2));  // column i takes ⌊3i/5⌋: 0 0 1 1 2
   const int expected[5] = {0, 0, 1, 1, 2};
-  for (int x = 0; x < 5; ++x) EXPECT_EQ(PixelWord(odd.get(), x, 0), PixelWord(a.get(), expected[x], 0));
+  for (int x = 0; x < 5; ++x)
+    EXPECT_EQ(PixelWord(odd.get(), x, 0), PixelWord(a.get(), expected[x], 0));
 }
 
 TEST_F(PixelImageTest, AreaAveragingTakesTheMeanOfTheCoveredArea) {
@@ -271,16 +275,19 @@ TEST_F(PixelImageTest, AreaAveragingTakesTheMeanOfTheCoveredArea) {
   std::memcpy(a->GetPixelsToModify(), grey, 8);
   ImageRef half(a->CreateZoomedImage(2, 1, 1));
   ASSERT_TRUE(half);
-  EXPECT_EQ(Bytes(half.get()), (std::vector<unsigned char>{15, 178}));  // 61/4 = 15.25, 711/4 = 177.75
+  EXPECT_EQ(Bytes(half.get()),
+            (std::vector<unsigned char>{15, 178}));  // 61/4 = 15.25, 711/4 = 177.75
   // 3 → 2 columns: the middle one is split half and half.
   ImageRef b(XANPixelImage::Create(3, 1, 1));
   const unsigned char row[3] = {0, 100, 200};
   std::memcpy(b->GetPixelsToModify(), row, 3);
   ImageRef two(b->CreateZoomedImage(2, 1, 1));
-  EXPECT_EQ(Bytes(two.get()), (std::vector<unsigned char>{33, 167}));  // (0 + 50)/1.5, (50 + 200)/1.5
+  EXPECT_EQ(Bytes(two.get()),
+            (std::vector<unsigned char>{33, 167}));  // (0 + 50)/1.5, (50 + 200)/1.5
   // Magnifying falls back to nearest; each channel of RGBA is averaged on its own.
   ImageRef big(b->CreateZoomedImage(6, 2, 1));
-  EXPECT_EQ(Bytes(big.get()), (std::vector<unsigned char>{0, 0, 100, 100, 200, 200, 0, 0, 100, 100, 200, 200}));
+  EXPECT_EQ(Bytes(big.get()),
+            (std::vector<unsigned char>{0, 0, 100, 100, 200, 200, 0, 0, 100, 100, 200, 200}));
   ImageRef rgba(XANPixelImage::Create(2, 2, 3));
   const unsigned char four[16] = {0, 0, 0, 0, 255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255};
   std::memcpy(rgba->GetPixelsToModify(), four, 16);
@@ -292,7 +299,8 @@ TEST_F(PixelImageTest, AreaAveragingTakesTheMeanOfTheCoveredArea) {
 // covers [x·w, (x+1)·w) × [y·h, (y+1)·h) and destination pixel (i, j) covers [i·W, (i+1)·W) ×
 // [j·H, (j+1)·H).
 std::vector<unsigned char> MeanOfCoveredArea(const XANPixelImage* src, int w, int h) {
-  const int W = src->GetWidth(), H = src->GetHeight(), bpp = static_cast<int>(src->GetByteCount()) / (W * H);
+  const int W = src->GetWidth(), H = src->GetHeight(),
+            bpp = static_cast<int>(src->GetByteCount()) / (W * H);
   const unsigned char* p = src->GetPixelsToRead();
   auto overlap = [](long long a0, long long a1, long long b0, long long b1) {
     return std::max(0LL, std::min(a1, b1) - std::max(a0, b0));
@@ -304,8 +312,10 @@ std::vector<unsigned char> MeanOfCoveredArea(const XANPixelImage* src, int w, in
         unsigned long long sum = 0;
         for (int y = 0; y < H; ++y)
           for (int x = 0; x < W; ++x)
-            sum += static_cast<unsigned long long>(overlap(1LL * x * w, 1LL * (x + 1) * w, 1LL * i * W, 1LL * (i + 1) * W)) *
-                   overlap(1LL * y * h, 1LL * (y + 1) * h, 1LL * j * H, 1LL * (j + 1) * H) * p[(y * W + x) * bpp + c];
+            sum += static_cast<unsigned long long>(
+                       overlap(1LL * x * w, 1LL * (x + 1) * w, 1LL * i * W, 1LL * (i + 1) * W)) *
+                   overlap(1LL * y * h, 1LL * (y + 1) * h, 1LL * j * H, 1LL * (j + 1) * H) *
+                   p[(y * W + x) * bpp + c];
         const unsigned long long total = 1ULL * W * H;  // the weights of one destination pixel
         out.push_back(static_cast<unsigned char>((sum + total / 2) / total));
       }
@@ -313,7 +323,9 @@ std::vector<unsigned char> MeanOfCoveredArea(const XANPixelImage* src, int w, in
 }
 
 TEST_F(PixelImageTest, AreaAveragingMatchesTheExactMeanOnWholeAndBrokenFactors) {
-  struct Case { int W, H, w, h, format; };
+  struct Case {
+    int W, H, w, h, format;
+  };
   const Case cases[] = {
       {40, 30, 10, 10, XANPixelImage::kRGBA},  // whole factors 4 × 3 (block sums)
       {40, 30, 20, 15, XANPixelImage::kRGBA},  // whole factors 2 × 2

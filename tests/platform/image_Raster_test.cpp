@@ -37,18 +37,30 @@ TEST(RasterTest, EachBrushHasItsFootprint) {
     int brush;
     std::string grid;
   } cases[] = {
-      {XANMMIPoint1, Rows({".......", ".......", ".......", "...#...", ".......", ".......", "......."})},
-      {XANMMIPoint2, Rows({".......", ".......", "...#...", "..###..", "...#...", ".......", "......."})},
-      {XANMMIPoint3, Rows({".......", "..###..", ".#####.", ".#####.", ".#####.", "..###..", "......."})},
-      {XANMMISquare1, Rows({".......", ".......", "...##..", "...##..", ".......", ".......", "......."})},
-      {XANMMISquare2, Rows({".......", ".......", "..###..", "..###..", "..###..", ".......", "......."})},
-      {XANMMISquare3, Rows({".......", ".#####.", ".#####.", ".#####.", ".#####.", ".#####.", "......."})},
-      {XANMMILine1, Rows({".......", ".......", "....#..", "...#...", "..#....", ".......", "......."})},
-      {XANMMILine2, Rows({".......", ".....#.", "....#..", "...#...", "..#....", ".#.....", "......."})},
-      {XANMMILine3, Rows({".......", ".......", "..#....", "...#...", "....#..", ".......", "......."})},
-      {XANMMILine4, Rows({".......", ".#.....", "..#....", "...#...", "....#..", ".....#.", "......."})},
-      {XANMMILine5, Rows({"......#", ".....#.", "....#..", "...#...", "..#....", ".#.....", "#......"})},
-      {XANMMILine6, Rows({"#......", ".#.....", "..#....", "...#...", "....#..", ".....#.", "......#"})},
+      {XANMMIPoint1,
+       Rows({".......", ".......", ".......", "...#...", ".......", ".......", "......."})},
+      {XANMMIPoint2,
+       Rows({".......", ".......", "...#...", "..###..", "...#...", ".......", "......."})},
+      {XANMMIPoint3,
+       Rows({".......", "..###..", ".#####.", ".#####.", ".#####.", "..###..", "......."})},
+      {XANMMISquare1,
+       Rows({".......", ".......", "...##..", "...##..", ".......", ".......", "......."})},
+      {XANMMISquare2,
+       Rows({".......", ".......", "..###..", "..###..", "..###..", ".......", "......."})},
+      {XANMMISquare3,
+       Rows({".......", ".#####.", ".#####.", ".#####.", ".#####.", ".#####.", "......."})},
+      {XANMMILine1,
+       Rows({".......", ".......", "....#..", "...#...", "..#....", ".......", "......."})},
+      {XANMMILine2,
+       Rows({".......", ".....#.", "....#..", "...#...", "..#....", ".#.....", "......."})},
+      {XANMMILine3,
+       Rows({".......", ".......", "..#....", "...#...", "....#..", ".......", "......."})},
+      {XANMMILine4,
+       Rows({".......", ".#.....", "..#....", "...#...", "....#..", ".....#.", "......."})},
+      {XANMMILine5,
+       Rows({"......#", ".....#.", "....#..", "...#...", "..#....", ".#.....", "#......"})},
+      {XANMMILine6,
+       Rows({"#......", ".#.....", "..#....", "...#...", "....#..", ".....#.", "......#"})},
       {99, Rows({".......", ".......", ".......", "...#...", ".......", ".......", "......."})},
   };
   for (const auto& c : cases) {
@@ -111,14 +123,18 @@ TEST(RasterTest, DrawingIsClippedAtEveryEdge) {
   ImageRef lines(Blank(5, 4));
   XANMMIHelperRGBA l(lines.get());
   l.Line(-2000000000, 1, 2000000000, 1, kInk, XANMMIPoint1);  // across, far beyond both sides
-  l.Line(2, -7, 2, 40, kInk, XANMMIPoint1);                    // bottom to top
-  l.Line(-10, -10, -1, 20, kInk, XANMMIPoint3);                // wholly left of the picture
+  l.Line(2, -7, 2, 40, kInk, XANMMIPoint1);                   // bottom to top
+  l.Line(-10, -10, -1, 20, kInk, XANMMIPoint3);               // wholly left of the picture
   EXPECT_EQ(Grid(lines.get(), kInk), Rows({"..#..", "..#..", "#####", "..#.."}));
 
   ImageRef shapes(Blank(5, 4));
   XANMMIHelperRGBA s(shapes.get());
   XANMMIRectangle2DP r;
-  r.x0 = -3; r.y0 = 1; r.x1 = 2; r.y1 = 9; r.color = kInk;  // left and top edges outside
+  r.x0 = -3;
+  r.y0 = 1;
+  r.x1 = 2;
+  r.y1 = 9;
+  r.color = kInk;  // left and top edges outside
   s.Draw(r);
   s.Ellipse(4, 0, 1, 1, kInk, 1);  // a plus centred on the bottom-right corner
   EXPECT_EQ(Grid(shapes.get(), kInk), Rows({"..#..", "..#..", "###.#", "...##"}));
@@ -130,17 +146,29 @@ TEST(RasterTest, RectangleCornersInAnyOrderAndTruncatedTowardZero) {
   for (const auto& c : corners) {
     ImageRef image(Blank(5, 4));
     XANMMIRectangle2DP r;
-    r.x0 = c[0]; r.y0 = c[1]; r.x1 = c[2]; r.y1 = c[3]; r.color = kInk;
+    r.x0 = c[0];
+    r.y0 = c[1];
+    r.x1 = c[2];
+    r.y1 = c[3];
+    r.color = kInk;
     XANMMIHelperRGBA(image.get()).Draw(r);
-    EXPECT_EQ(Grid(image.get(), kInk), outline) << c[0] << "," << c[1] << " " << c[2] << "," << c[3];
+    EXPECT_EQ(Grid(image.get(), kInk), outline)
+        << c[0] << "," << c[1] << " " << c[2] << "," << c[3];
   }
   ImageRef filled(Blank(4, 3));
   XANMMIRectangle2DP r;
-  r.x0 = 2.9; r.y0 = 1.99; r.x1 = -0.7; r.y1 = 0.2; r.color = kInk; r.filled = 1;  // (0, 0)-(2, 1)
+  r.x0 = 2.9;
+  r.y0 = 1.99;
+  r.x1 = -0.7;
+  r.y1 = 0.2;
+  r.color = kInk;
+  r.filled = 1;  // (0, 0)-(2, 1)
   XANMMIHelperRGBA(filled.get()).Draw(r);
   EXPECT_EQ(Grid(filled.get(), kInk), Rows({"....", "###.", "###."}));
   ImageRef dot(Blank(3, 3));
-  r.x0 = r.x1 = 1; r.y0 = r.y1 = 1; r.filled = 0;
+  r.x0 = r.x1 = 1;
+  r.y0 = r.y1 = 1;
+  r.filled = 0;
   XANMMIHelperRGBA(dot.get()).Draw(r);
   EXPECT_EQ(Grid(dot.get(), kInk), Rows({"...", ".#.", "..."}));
 }
@@ -191,14 +219,15 @@ TEST(RasterTest, FloodFillStaysInsideFourConnectedRegionOfExactColour) {
   ImageRef image(Blank(6, 5));
   XANMMIHelperRGBA helper(image.get());
   for (int i = 0; i < 5; ++i) helper.Plot(i, i, kPaper);  // diagonal wall from (0,0) to (4,4)
-  helper.Plot(5, 0, 0x01000000u);                          // transparent black, alpha 1
+  helper.Plot(5, 0, 0x01000000u);                         // transparent black, alpha 1
   helper.Fill(4, 0, kInk);
-  EXPECT_EQ(Grid(image.get(), kInk, kPaper), Rows({"....o#", "...o##", "..o###", ".o####", "o####?"}));
+  EXPECT_EQ(Grid(image.get(), kInk, kPaper),
+            Rows({"....o#", "...o##", "..o###", ".o####", "o####?"}));
   helper.Fill(1, 1, kInk);  // filling the wall itself: every wall pixel touches only diagonally
   EXPECT_EQ(PixelWord(image.get(), 1, 1), kInk);
   EXPECT_EQ(PixelWord(image.get(), 2, 2), kPaper);
-  helper.Fill(9, 0, kPaper);   // seed outside: nothing
-  helper.Fill(4, 0, kInk);     // already that colour: nothing
+  helper.Fill(9, 0, kPaper);  // seed outside: nothing
+  helper.Fill(4, 0, kInk);    // already that colour: nothing
   EXPECT_EQ(PixelWord(image.get(), 0, 4), 0u);
 }
 

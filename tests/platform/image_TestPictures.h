@@ -15,8 +15,13 @@ class ImageRef {
   explicit ImageRef(XANPixelImage* image = nullptr) : image_(image) {}
   ImageRef(const ImageRef&) = delete;
   ImageRef& operator=(const ImageRef&) = delete;
-  ~ImageRef() { if (image_) image_->Release(); }
-  void Reset(XANPixelImage* image) { if (image_) image_->Release(); image_ = image; }
+  ~ImageRef() {
+    if (image_) image_->Release();
+  }
+  void Reset(XANPixelImage* image) {
+    if (image_) image_->Release();
+    image_ = image;
+  }
   XANPixelImage* get() const { return image_; }
   XANPixelImage* operator->() const { return image_; }
   explicit operator bool() const { return image_ != nullptr; }
@@ -26,8 +31,8 @@ class ImageRef {
 };
 
 inline unsigned int PixelWord(const XANPixelImage* image, int x, int y) {
-  const unsigned char* p = image->GetPixelsToRead() +
-                           (static_cast<std::size_t>(y) * image->GetWidth() + x) * 4;
+  const unsigned char* p =
+      image->GetPixelsToRead() + (static_cast<std::size_t>(y) * image->GetWidth() + x) * 4;
   return p[0] | p[1] << 8 | p[2] << 16 | static_cast<unsigned int>(p[3]) << 24;
 }
 
@@ -49,7 +54,10 @@ inline std::string Grid(const XANPixelImage* image, unsigned int ink, unsigned i
 // Joins grid rows written as separate literals into the form Grid gives.
 inline std::string Rows(std::initializer_list<const char*> rows) {
   std::string out;
-  for (const char* r : rows) { out += r; out += '\n'; }
+  for (const char* r : rows) {
+    out += r;
+    out += '\n';
+  }
   return out;
 }
 

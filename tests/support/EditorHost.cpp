@@ -19,9 +19,7 @@ EditorHost::EditorHost() {
   for (const char* kind : {"DiaOK", "DiaCANCEL", "WindClose"}) {
     window_->AddCallback(
         nullptr, kind,
-        [this, kind](XANCommand* sender, XANNotification*, XANClientData) {
-          Record(kind, sender);
-        },
+        [this, kind](XANCommand* sender, XANNotification*, XANClientData) { Record(kind, sender); },
         nullptr);
   }
   app.FlushDelayedDestructions();
@@ -104,10 +102,9 @@ XANPixelImage* MakeFilledPicture(int width, int height, int format, unsigned int
   if (!picture) return nullptr;
   const int bpp = picture->GetbytesPerPixel();
   unsigned char* pixels = picture->GetPixelsToModify();
-  const unsigned char bytes[4] = {static_cast<unsigned char>(rgba),
-                                  static_cast<unsigned char>(rgba >> 8),
-                                  static_cast<unsigned char>(rgba >> 16),
-                                  static_cast<unsigned char>(rgba >> 24)};
+  const unsigned char bytes[4] = {
+      static_cast<unsigned char>(rgba), static_cast<unsigned char>(rgba >> 8),
+      static_cast<unsigned char>(rgba >> 16), static_cast<unsigned char>(rgba >> 24)};
   for (std::size_t i = 0; pixels && i < static_cast<std::size_t>(width) * height; ++i) {
     std::memcpy(pixels + i * bpp, bytes, bpp < 4 ? bpp : 4);
   }

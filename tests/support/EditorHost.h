@@ -23,10 +23,10 @@ class EditorHost : public EditorGestures {
  public:
   // One notification that reached the host's window.
   struct End {
-    std::string kind;           // "DiaOK", "DiaCANCEL", "WindClose"
-    XANCommand* sender;         // who raised it
-    bool editorAlive;           // the sender still existed while the host handled it
-    bool hadImage;              // GetImage answered a picture while the host handled it
+    std::string kind;    // "DiaOK", "DiaCANCEL", "WindClose"
+    XANCommand* sender;  // who raised it
+    bool editorAlive;    // the sender still existed while the host handled it
+    bool hadImage;       // GetImage answered a picture while the host handled it
   };
 
   EditorHost();

@@ -30,7 +30,8 @@ int XANAtomicFileWriter::Open(const char* path, XANImageCodecStatus& status) {
   }
   target_ = path;
   const std::string::size_type slash = target_.rfind('/');
-  const std::string folder = slash == std::string::npos ? std::string(".") : target_.substr(0, slash + 1);
+  const std::string folder =
+      slash == std::string::npos ? std::string(".") : target_.substr(0, slash + 1);
   const std::string name = slash == std::string::npos ? target_ : target_.substr(slash + 1);
   if (name.empty()) {
     status.Fail("no file name");
@@ -55,7 +56,8 @@ int XANAtomicFileWriter::Open(const char* path, XANImageCodecStatus& status) {
     umask(mask);
     mode = 0666 & ~mask;
   }
-  if (fchmod(fd_, mode) != 0) { /* the private permissions stay: not a reason to fail */ }
+  if (fchmod(fd_, mode) != 0) { /* the private permissions stay: not a reason to fail */
+  }
   buffer_ = static_cast<unsigned char*>(std::malloc(kChunk));
   buffered_ = 0;
   written_ = 0;
@@ -152,10 +154,12 @@ int XANAtomicFileWriter::Commit() {
   temporary_.clear();
   // Make the rename itself durable; a folder that cannot be synced does not undo the save.
   const std::string::size_type slash = target_.rfind('/');
-  const std::string folder = slash == std::string::npos ? std::string(".") : target_.substr(0, slash + 1);
+  const std::string folder =
+      slash == std::string::npos ? std::string(".") : target_.substr(0, slash + 1);
   const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
   if (dir >= 0) {
-    if (fsync(dir) != 0) { /* best effort */ }
+    if (fsync(dir) != 0) { /* best effort */
+    }
     close(dir);
   }
   return 0;

@@ -18,12 +18,26 @@ std::uint32_t U32(const U8* p) {
 }
 std::int32_t S32(const U8* p) { return static_cast<std::int32_t>(U32(p)); }
 
-void Put16(U8* p, std::uint32_t v) { p[0] = v & 0xFF; p[1] = (v >> 8) & 0xFF; }
+void Put16(U8* p, std::uint32_t v) {
+  p[0] = v & 0xFF;
+  p[1] = (v >> 8) & 0xFF;
+}
 void Put32(U8* p, std::uint32_t v) {
-  p[0] = v & 0xFF; p[1] = (v >> 8) & 0xFF; p[2] = (v >> 16) & 0xFF; p[3] = (v >> 24) & 0xFF;
+  p[0] = v & 0xFF;
+  p[1] = (v >> 8) & 0xFF;
+  p[2] = (v >> 16) & 0xFF;
+  p[3] = (v >> 24) & 0xFF;
 }
 
-enum Compression : std::uint32_t { kRGB = 0, kRLE8 = 1, kRLE4 = 2, kBitFields = 3, kJPEG = 4, kPNG = 5, kAlphaBitFields = 6 };
+enum Compression : std::uint32_t {
+  kRGB = 0,
+  kRLE8 = 1,
+  kRLE4 = 2,
+  kBitFields = 3,
+  kJPEG = 4,
+  kPNG = 5,
+  kAlphaBitFields = 6
+};
 
 // One channel of a bit-field pixel, scaled to 0..255 with rounding (so that a full field is
 // 255 whatever its width).
@@ -97,19 +111,27 @@ bool ParseHeader(const U8* d, std::size_t size, Header& h, XANImageCodecStatus& 
   }
   h.paletteStart = afterHeader;
   if (planes != 1) return status.Fail("bad BMP plane count %d", planes);
-  if (h.bpp != 1 && h.bpp != 2 && h.bpp != 4 && h.bpp != 8 && h.bpp != 16 && h.bpp != 24 && h.bpp != 32)
+  if (h.bpp != 1 && h.bpp != 2 && h.bpp != 4 && h.bpp != 8 && h.bpp != 16 && h.bpp != 24 &&
+      h.bpp != 32)
     return status.Fail("bad BMP bit count %d", h.bpp);
   switch (h.compression) {
-    case kRGB: break;
-    case kRLE8: if (h.bpp != 8) return status.Fail("RLE8 needs 8 bits a pixel, not %d", h.bpp); break;
-    case kRLE4: if (h.bpp != 4) return status.Fail("RLE4 needs 4 bits a pixel, not %d", h.bpp); break;
+    case kRGB:
+      break;
+    case kRLE8:
+      if (h.bpp != 8) return status.Fail("RLE8 needs 8 bits a pixel, not %d", h.bpp);
+      break;
+    case kRLE4:
+      if (h.bpp != 4) return status.Fail("RLE4 needs 4 bits a pixel, not %d", h.bpp);
+      break;
     case kBitFields:
     case kAlphaBitFields:
       if (h.bpp != 16 && h.bpp != 32) return status.Fail("bit fields with %d bits a pixel", h.bpp);
       break;
     case kJPEG:
-    case kPNG: return status.Fail("BMP with an embedded JPEG or PNG is not supported");
-    default: return status.Fail("unknown BMP compression %u", h.compression);
+    case kPNG:
+      return status.Fail("BMP with an embedded JPEG or PNG is not supported");
+    default:
+      return status.Fail("unknown BMP compression %u", h.compression);
   }
   if (h.width <= 0) return status.Fail("bad BMP width %lld", h.width);
   if (h.height == 0 || h.height == INT32_MIN) return status.Fail("bad BMP height %lld", h.height);
@@ -141,10 +163,14 @@ bool ReadPalette(const U8* d, const Header& h, U8 palette[256][4], XANImageCodec
   return true;
 }
 
-void DecodeRow(const U8* s, const Header& h, const U8 palette[256][4], const Channel ch[4], U8* out) {
+void DecodeRow(const U8* s, const Header& h, const U8 palette[256][4], const Channel ch[4],
+               U8* out) {
   const long long w = h.width;
   switch (h.bpp) {
-    case 1: case 2: case 4: case 8: {
+    case 1:
+    case 2:
+    case 4:
+    case 8: {
       const int bpp = h.bpp, perByte = 8 / bpp, maskBits = (1 << bpp) - 1;
       for (long long x = 0; x < w; ++x) {
         const int shift = 8 - bpp * (1 + static_cast<int>(x % perByte));
@@ -156,21 +182,27 @@ void DecodeRow(const U8* s, const Header& h, const U8 palette[256][4], const Cha
     case 24:
       for (long long x = 0; x < w; ++x, s += 3) {
         U8* o = out + 4 * x;
-        o[0] = s[2]; o[1] = s[1]; o[2] = s[0]; o[3] = 255;
+        o[0] = s[2];
+        o[1] = s[1];
+        o[2] = s[0];
+        o[3] = 255;
       }
       break;
     default:
       for (long long x = 0; x < w; ++x) {
         const std::uint32_t px = h.bpp == 16 ? U16(s + 2 * x) : U32(s + 4 * x);
         U8* o = out + 4 * x;
-        o[0] = ch[0].Get(px, 0); o[1] = ch[1].Get(px, 0); o[2] = ch[2].Get(px, 0); o[3] = ch[3].Get(px, 255);
+        o[0] = ch[0].Get(px, 0);
+        o[1] = ch[1].Get(px, 0);
+        o[2] = ch[2].Get(px, 0);
+        o[3] = ch[3].Get(px, 255);
       }
       break;
   }
 }
 
-bool DecodeRle(const U8* d, std::size_t size, const Header& h, const U8 palette[256][4], XANPixelImage* image,
-               XANImageCodecStatus& status) {
+bool DecodeRle(const U8* d, std::size_t size, const Header& h, const U8 palette[256][4],
+               XANPixelImage* image, XANImageCodecStatus& status) {
   const long long w = h.width, ht = h.height;
   U8* pixels = image->GetPixelsToModify();
   const bool rle4 = h.compression == kRLE4;
@@ -199,12 +231,14 @@ bool DecodeRle(const U8* d, std::size_t size, const Header& h, const U8 palette[
       x += d[p];
       y += d[p + 1];
       p += 2;
-      if (x > w || y > ht || (y == ht && x > 0)) return status.Fail("BMP RLE move leaves the picture");
+      if (x > w || y > ht || (y == ht && x > 0))
+        return status.Fail("BMP RLE move leaves the picture");
     } else {
       const std::size_t bytes = rle4 ? (v + 1) / 2 : v, padded = bytes + (bytes & 1);
       if (size - p < bytes) return status.Fail("BMP RLE data ends early");
       if (v > w - x) return status.Fail("BMP RLE run leaves its row");
-      for (int k = 0; k < v; ++k) put(rle4 ? ((k & 1) ? d[p + k / 2] & 15 : d[p + k / 2] >> 4) : d[p + k]);
+      for (int k = 0; k < v; ++k)
+        put(rle4 ? ((k & 1) ? d[p + k / 2] & 15 : d[p + k / 2] >> 4) : d[p + k]);
       p += size - p < padded ? size - p : padded;
     }
   }
@@ -217,18 +251,21 @@ bool XANBmpCodec::HasSignature(const unsigned char* data, std::size_t size) {
   return size >= 2 && data[0] == 'B' && data[1] == 'M';
 }
 
-XANPixelImage* XANBmpCodec::Read(const unsigned char* d, std::size_t size, XANImageCodecStatus& status) {
+XANPixelImage* XANBmpCodec::Read(const unsigned char* d, std::size_t size,
+                                 XANImageCodecStatus& status) {
   Header h;
   if (!ParseHeader(d, size, h, status)) return nullptr;
   const long long rows = h.height < 0 ? -h.height : h.height;
-  const unsigned long long bytes = static_cast<unsigned long long>(h.width) * static_cast<unsigned long long>(rows) * 4;
+  const unsigned long long bytes =
+      static_cast<unsigned long long>(h.width) * static_cast<unsigned long long>(rows) * 4;
   if (bytes > XANPixelImage::GetMemoryBudget()) {
     status.Fail("%lld x %lld picture is over the picture budget of %zu bytes", h.width, rows,
                 XANPixelImage::GetMemoryBudget());
     return nullptr;
   }
   const bool rle = h.compression == kRLE8 || h.compression == kRLE4;
-  const unsigned long long rowBytes = (static_cast<unsigned long long>(h.width) * h.bpp + 31) / 32 * 4;
+  const unsigned long long rowBytes =
+      (static_cast<unsigned long long>(h.width) * h.bpp + 31) / 32 * 4;
   if (!rle && rowBytes > (size - h.dataOffset) / static_cast<unsigned long long>(rows)) {
     status.Fail("BMP pixel data truncated (%llu rows of %llu bytes, %zu bytes present)",
                 static_cast<unsigned long long>(rows), rowBytes, size - h.dataOffset);
@@ -240,15 +277,23 @@ XANPixelImage* XANBmpCodec::Read(const unsigned char* d, std::size_t size, XANIm
   if (h.bpp == 16 || h.bpp == 32) {
     std::uint32_t m[4] = {h.masks[0], h.masks[1], h.masks[2], h.masks[3]};
     if (!h.hasMasks || (m[0] | m[1] | m[2]) == 0) {
-      if (h.bpp == 16) { m[0] = 0x7C00; m[1] = 0x03E0; m[2] = 0x001F; }
-      else { m[0] = 0x00FF0000; m[1] = 0x0000FF00; m[2] = 0x000000FF; }
+      if (h.bpp == 16) {
+        m[0] = 0x7C00;
+        m[1] = 0x03E0;
+        m[2] = 0x001F;
+      } else {
+        m[0] = 0x00FF0000;
+        m[1] = 0x0000FF00;
+        m[2] = 0x000000FF;
+      }
       m[3] = 0;
     }
     if (h.bpp == 16)
       for (auto& v : m) v &= 0xFFFF;
     for (int i = 0; i < 4; ++i) ch[i] = Channel(m[i]);
   }
-  XANPixelImage* image = XANPixelImage::Create(static_cast<int>(h.width), static_cast<int>(rows), XANPixelImage::kRGBA);
+  XANPixelImage* image = XANPixelImage::Create(static_cast<int>(h.width), static_cast<int>(rows),
+                                               XANPixelImage::kRGBA);
   if (!image) {
     status.Fail("cannot allocate a %lld x %lld picture", h.width, rows);
     return nullptr;
@@ -269,7 +314,8 @@ XANPixelImage* XANBmpCodec::Read(const unsigned char* d, std::size_t size, XANIm
   return image;
 }
 
-int XANBmpCodec::Write(const XANPixelImage* rgba, XANAtomicFileWriter& out, XANImageCodecStatus& status) {
+int XANBmpCodec::Write(const XANPixelImage* rgba, XANAtomicFileWriter& out,
+                       XANImageCodecStatus& status) {
   const int w = rgba->GetWidth(), h = rgba->GetHeight();
   const unsigned long long pixelBytes = static_cast<unsigned long long>(w) * h * 4;
   constexpr std::uint32_t kHeaders = 14 + 108;

@@ -14,7 +14,9 @@ class XANBmpCodec {
  public:
   static bool HasSignature(const unsigned char* data, std::size_t size);
   // An RGBA picture (row 0 the bottom row), or null with the reason in status.
-  static XANPixelImage* Read(const unsigned char* data, std::size_t size, XANImageCodecStatus& status);
+  static XANPixelImage* Read(const unsigned char* data, std::size_t size,
+                             XANImageCodecStatus& status);
   // Writes an RGBA picture: 0, or -3 (the writer failed) / -5 (cannot be encoded).
-  static int Write(const XANPixelImage* rgba, XANAtomicFileWriter& out, XANImageCodecStatus& status);
+  static int Write(const XANPixelImage* rgba, XANAtomicFileWriter& out,
+                   XANImageCodecStatus& status);
 };

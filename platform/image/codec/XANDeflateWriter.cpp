@@ -17,8 +17,9 @@ struct LengthCodes {
   std::uint8_t extra[kLongestRun + 1];
   std::uint16_t base[kLongestRun + 1];
   LengthCodes() {
-    static const std::uint16_t bases[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
-                                            31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+    static const std::uint16_t bases[29] = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
+                                            15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
+                                            67, 83, 99, 115, 131, 163, 195, 227, 258};
     static const std::uint8_t extras[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
                                             2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
     for (int code = 0; code < 29; ++code) {
@@ -56,7 +57,8 @@ void BuildLengths(const std::uint32_t* counts, int n, int limit, std::uint8_t* l
     int m = 0;
     for (int i = 0; i < n; ++i)
       if (f[i]) symbols[m++] = i;
-    std::sort(symbols, symbols + m, [&](int a, int b) { return f[a] != f[b] ? f[a] < f[b] : a < b; });
+    std::sort(symbols, symbols + m,
+              [&](int a, int b) { return f[a] != f[b] ? f[a] < f[b] : a < b; });
     for (int i = 0; i < m; ++i) weight[i] = f[symbols[i]];
     // Two queues: the sorted leaves and the merged nodes, which come out in order of weight.
     int leaf = 0, node = m, next = m;
@@ -111,7 +113,8 @@ void BuildCodes(const std::uint8_t* lengths, int n, std::uint16_t* codes) {
 }  // namespace
 
 XANDeflateWriter::XANDeflateWriter(Sink sink, void* context, int pixelBytes)
-    : sink_(sink), context_(context),
+    : sink_(sink),
+      context_(context),
       pixel_(pixelBytes >= 2 && pixelBytes <= 4 ? static_cast<std::size_t>(pixelBytes) : 0) {}
 
 XANDeflateWriter::~XANDeflateWriter() {
@@ -170,7 +173,8 @@ bool XANDeflateWriter::Block(const unsigned char* data, std::size_t size, bool l
       while (j < end && data[j] == b) ++j;
       run = j - i;
     }
-    if (pixel_ && i >= pixel_ && run < static_cast<std::size_t>(kLongestRun) && b == data[i - pixel_]) {
+    if (pixel_ && i >= pixel_ && run < static_cast<std::size_t>(kLongestRun) &&
+        b == data[i - pixel_]) {
       std::size_t j = i + 1;
       while (j < end && data[j] == data[j - pixel_]) ++j;
       if (j - i > run) {
@@ -224,7 +228,8 @@ bool XANDeflateWriter::Block(const unsigned char* data, std::size_t size, bool l
   Put(static_cast<std::uint64_t>(sent - 4), 4);
   for (int k = 0; k < sent; ++k) Put(lengthLengths[order[k]], 3);
   for (int i = 0; i < literals; ++i) Put(lengthCodes[lengths[i]], lengthLengths[lengths[i]]);
-  for (int i = 0; i < distances; ++i) Put(lengthCodes[distanceLengths[i]], lengthLengths[distanceLengths[i]]);
+  for (int i = 0; i < distances; ++i)
+    Put(lengthCodes[distanceLengths[i]], lengthLengths[distanceLengths[i]]);
 
   for (std::size_t t = 0; t < tokens; ++t) {
     const unsigned v = tokens_[t];

@@ -1,8 +1,11 @@
 #include "platform/image/codec/XANJpegCodec.h"
 
-#include <cstdio>  // jpeglib.h needs FILE and size_t declared first
+// jpeglib.h needs FILE and size_t declared before it is read.
+// clang-format off
+#include <cstdio>
 #include <jerror.h>
 #include <jpeglib.h>
+// clang-format on
 
 #include <csetjmp>
 #include <cstdlib>
@@ -56,7 +59,9 @@ void Install(ErrorManager& e, XANImageCodecStatus& status) {
   e.warning[0] = '\0';
 }
 
-inline unsigned char Mul255(unsigned a, unsigned b) { return static_cast<unsigned char>((a * b + 127) / 255); }
+inline unsigned char Mul255(unsigned a, unsigned b) {
+  return static_cast<unsigned char>((a * b + 127) / 255);
+}
 
 void ToRgba(const JSAMPLE* s, J_COLOR_SPACE space, bool adobe, JDIMENSION width, unsigned char* o) {
   for (JDIMENSION x = 0; x < width; ++x, o += 4) {
@@ -74,8 +79,8 @@ void ToRgba(const JSAMPLE* s, J_COLOR_SPACE space, bool adobe, JDIMENSION width,
   }
 }
 
-XANPixelImage* Decode(jpeg_decompress_struct& cinfo, ErrorManager& errors, const unsigned char* data,
-                      std::size_t size, XANImageCodecStatus& status) {
+XANPixelImage* Decode(jpeg_decompress_struct& cinfo, ErrorManager& errors,
+                      const unsigned char* data, std::size_t size, XANImageCodecStatus& status) {
   XANPixelImage* volatile image = nullptr;
   JSAMPLE* volatile row = nullptr;
   if (setjmp(errors.jump)) {
@@ -86,25 +91,31 @@ XANPixelImage* Decode(jpeg_decompress_struct& cinfo, ErrorManager& errors, const
   jpeg_create_decompress(&cinfo);
   jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
   jpeg_read_header(&cinfo, TRUE);
-  const unsigned long long bytes = static_cast<unsigned long long>(cinfo.image_width) * cinfo.image_height * 4;
+  const unsigned long long bytes =
+      static_cast<unsigned long long>(cinfo.image_width) * cinfo.image_height * 4;
   if (bytes > XANPixelImage::GetMemoryBudget()) {
     status.Fail("%u x %u picture is over the picture budget of %zu bytes", cinfo.image_width,
                 cinfo.image_height, XANPixelImage::GetMemoryBudget());
     return nullptr;
   }
   const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
-  if (cmyk) cinfo.out_color_space = JCS_CMYK;
-  else if (cinfo.num_components == 1) cinfo.out_color_space = JCS_GRAYSCALE;
-  else cinfo.out_color_space = JCS_EXT_RGBA;
+  if (cmyk)
+    cinfo.out_color_space = JCS_CMYK;
+  else if (cinfo.num_components == 1)
+    cinfo.out_color_space = JCS_GRAYSCALE;
+  else
+    cinfo.out_color_space = JCS_EXT_RGBA;
   jpeg_start_decompress(&cinfo);
   const JDIMENSION width = cinfo.output_width, height = cinfo.output_height;
-  image = XANPixelImage::Create(static_cast<int>(width), static_cast<int>(height), XANPixelImage::kRGBA);
+  image = XANPixelImage::Create(static_cast<int>(width), static_cast<int>(height),
+                                XANPixelImage::kRGBA);
   if (!image) {
     status.Fail("cannot allocate a %u x %u picture", width, height);
     return nullptr;
   }
   if (cinfo.out_color_space != JCS_EXT_RGBA) {
-    row = static_cast<JSAMPLE*>(std::malloc(static_cast<std::size_t>(width) * cinfo.output_components));
+    row = static_cast<JSAMPLE*>(
+        std::malloc(static_cast<std::size_t>(width) * cinfo.output_components));
     if (!row) {
       status.Fail("out of memory");
       image->Release();
@@ -114,7 +125,8 @@ XANPixelImage* Decode(jpeg_decompress_struct& cinfo, ErrorManager& errors, const
   unsigned char* pixels = image->GetPixelsToModify();
   const std::size_t stride = static_cast<std::size_t>(width) * 4;
   while (cinfo.output_scanline < height) {
-    unsigned char* target = pixels + (height - 1 - cinfo.output_scanline) * stride;  // rows run down
+    unsigned char* target =
+        pixels + (height - 1 - cinfo.output_scanline) * stride;  // rows run down
     JSAMPROW into = row ? row : target;
     if (jpeg_read_scanlines(&cinfo, &into, 1) != 1) break;
     if (row) ToRgba(row, cinfo.out_color_space, cinfo.saw_Adobe_marker != 0, width, target);
@@ -155,8 +167,8 @@ void TermDestination(j_compress_ptr cinfo) {
   if (n && !d->out->Write(d->buffer, n)) ERREXIT(cinfo, JERR_FILE_WRITE);
 }
 
-int Encode(jpeg_compress_struct& cinfo, ErrorManager& errors, Destination& dest, const XANPixelImage* rgba,
-           int quality, bool grey) {
+int Encode(jpeg_compress_struct& cinfo, ErrorManager& errors, Destination& dest,
+           const XANPixelImage* rgba, int quality, bool grey) {
   if (setjmp(errors.jump)) return dest.out->Failed() ? -3 : -5;
   jpeg_create_compress(&cinfo);
   dest.base.init_destination = InitDestination;
@@ -174,7 +186,8 @@ int Encode(jpeg_compress_struct& cinfo, ErrorManager& errors, Destination& dest,
   const unsigned char* pixels = rgba->GetPixelsToRead();
   const std::size_t stride = static_cast<std::size_t>(rgba->GetWidth()) * 4;
   while (cinfo.next_scanline < cinfo.image_height) {
-    JSAMPROW r = const_cast<JSAMPROW>(pixels + (cinfo.image_height - 1 - cinfo.next_scanline) * stride);
+    JSAMPROW r =
+        const_cast<JSAMPROW>(pixels + (cinfo.image_height - 1 - cinfo.next_scanline) * stride);
     jpeg_write_scanlines(&cinfo, &r, 1);
   }
   jpeg_finish_compress(&cinfo);
@@ -187,7 +200,8 @@ bool XANJpegCodec::HasSignature(const unsigned char* data, std::size_t size) {
   return size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
 }
 
-XANPixelImage* XANJpegCodec::Read(const unsigned char* data, std::size_t size, XANImageCodecStatus& status) {
+XANPixelImage* XANJpegCodec::Read(const unsigned char* data, std::size_t size,
+                                  XANImageCodecStatus& status) {
   jpeg_decompress_struct cinfo;
   std::memset(&cinfo, 0, sizeof cinfo);
   ErrorManager errors;

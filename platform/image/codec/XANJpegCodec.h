@@ -11,7 +11,8 @@ class XANAtomicFileWriter;
 class XANJpegCodec {
  public:
   static bool HasSignature(const unsigned char* data, std::size_t size);
-  static XANPixelImage* Read(const unsigned char* data, std::size_t size, XANImageCodecStatus& status);
+  static XANPixelImage* Read(const unsigned char* data, std::size_t size,
+                             XANImageCodecStatus& status);
   static int Write(const XANPixelImage* rgba, XANAtomicFileWriter& out, int quality, bool grey,
                    XANImageCodecStatus& status);
 };

@@ -90,7 +90,8 @@ XANPixelImage* Decode(png_structp png, png_infop info, XANImageCodecStatus& stat
     status.Fail("PNG: unexpected row layout");
     return nullptr;
   }
-  image = XANPixelImage::Create(static_cast<int>(width), static_cast<int>(height), XANPixelImage::kRGBA);
+  image = XANPixelImage::Create(static_cast<int>(width), static_cast<int>(height),
+                                XANPixelImage::kRGBA);
   if (!image) {
     status.Fail("cannot allocate a %u x %u picture", width, height);
     return nullptr;
@@ -103,7 +104,8 @@ XANPixelImage* Decode(png_structp png, png_infop info, XANImageCodecStatus& stat
   }
   unsigned char* pixels = image->GetPixelsToModify();
   const std::size_t stride = static_cast<std::size_t>(width) * 4;
-  for (png_uint_32 i = 0; i < height; ++i) rows[i] = pixels + (height - 1 - i) * stride;  // file rows run down
+  for (png_uint_32 i = 0; i < height; ++i)
+    rows[i] = pixels + (height - 1 - i) * stride;  // file rows run down
   png_read_image(png, rows);
   png_read_end(png, nullptr);
   std::free(rows);
@@ -118,7 +120,8 @@ void PutBigEndian(unsigned char* p, std::uint32_t v) {
 }
 
 // One chunk: length, type, data and the crc32 of type and data.
-bool WriteChunk(XANAtomicFileWriter& out, const char* type, const unsigned char* data, std::size_t size) {
+bool WriteChunk(XANAtomicFileWriter& out, const char* type, const unsigned char* data,
+                std::size_t size) {
   unsigned char head[8], tail[4];
   PutBigEndian(head, static_cast<std::uint32_t>(size));
   std::memcpy(head + 4, type, 4);
@@ -148,16 +151,18 @@ int Encode(const XANPixelImage* rgba, XANAtomicFileWriter& out, XANImageCodecSta
   unsigned char header[13];
   PutBigEndian(header, static_cast<std::uint32_t>(w));
   PutBigEndian(header + 4, static_cast<std::uint32_t>(h));
-  header[8] = 8;                // bits a sample
-  header[9] = opaque ? 2 : 6;   // RGB or RGBA
+  header[8] = 8;                             // bits a sample
+  header[9] = opaque ? 2 : 6;                // RGB or RGBA
   header[10] = header[11] = header[12] = 0;  // deflate, adaptive filters, not interlaced
   if (!out.Write(kSignature, 8) || !WriteChunk(out, "IHDR", header, sizeof header)) return -3;
 
   // Blocks of about 128 KiB of rows: small enough for the codes to follow the picture, large
   // enough that the code tables cost nothing.
   const std::size_t rowsPerBlock = std::max<std::size_t>(1, (128u << 10) / row);
-  unsigned char* block = static_cast<unsigned char*>(std::malloc(row * std::min<std::size_t>(rowsPerBlock, h)));
-  XANDeflateWriter* deflate = new (std::nothrow) XANDeflateWriter(WriteImageData, &out, static_cast<int>(channels));
+  unsigned char* block =
+      static_cast<unsigned char*>(std::malloc(row * std::min<std::size_t>(rowsPerBlock, h)));
+  XANDeflateWriter* deflate =
+      new (std::nothrow) XANDeflateWriter(WriteImageData, &out, static_cast<int>(channels));
   if (!block || !deflate) {
     std::free(block);
     delete deflate;
@@ -166,10 +171,12 @@ int Encode(const XANPixelImage* rgba, XANAtomicFileWriter& out, XANImageCodecSta
   }
   bool ok = true;
   for (int first = 0; ok && first < h;) {
-    const int count = static_cast<int>(std::min<std::size_t>(rowsPerBlock, static_cast<std::size_t>(h - first)));
+    const int count =
+        static_cast<int>(std::min<std::size_t>(rowsPerBlock, static_cast<std::size_t>(h - first)));
     unsigned char* d = block;
     for (int i = first; i < first + count; ++i) {
-      const unsigned char* cur = pixels + static_cast<std::size_t>(h - 1 - i) * stride;  // file row i
+      const unsigned char* cur =
+          pixels + static_cast<std::size_t>(h - 1 - i) * stride;  // file row i
       const unsigned char* above = i > 0 ? cur + stride : nullptr;
       *d++ = 2;  // filter: the row above
       if (!above) {
@@ -180,7 +187,8 @@ int Encode(const XANPixelImage* rgba, XANAtomicFileWriter& out, XANImageCodecSta
           for (int x = 0; x < w; ++x, d += 3, cur += 4) std::memcpy(d, cur, 3);
         }
       } else if (channels == 4) {
-        for (std::size_t k = 0; k < stride; ++k) d[k] = static_cast<unsigned char>(cur[k] - above[k]);
+        for (std::size_t k = 0; k < stride; ++k)
+          d[k] = static_cast<unsigned char>(cur[k] - above[k]);
         d += stride;
       } else {
         for (int x = 0; x < w; ++x, d += 3, cur += 4, above += 4) {
@@ -209,7 +217,8 @@ bool XANPngCodec::HasSignature(const unsigned char* data, std::size_t size) {
   return size >= 8 && png_sig_cmp(data, 0, 8) == 0;
 }
 
-XANPixelImage* XANPngCodec::Read(const unsigned char* data, std::size_t size, XANImageCodecStatus& status) {
+XANPixelImage* XANPngCodec::Read(const unsigned char* data, std::size_t size,
+                                 XANImageCodecStatus& status) {
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &status, OnError, OnWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {
@@ -228,6 +237,7 @@ XANPixelImage* XANPngCodec::Read(const unsigned char* data, std::size_t size, XA
   return image;
 }
 
-int XANPngCodec::Write(const XANPixelImage* rgba, XANAtomicFileWriter& out, XANImageCodecStatus& status) {
+int XANPngCodec::Write(const XANPixelImage* rgba, XANAtomicFileWriter& out,
+                       XANImageCodecStatus& status) {
   return Encode(rgba, out, status);
 }

@@ -13,6 +13,8 @@ class XANAtomicFileWriter;
 class XANPngCodec {
  public:
   static bool HasSignature(const unsigned char* data, std::size_t size);
-  static XANPixelImage* Read(const unsigned char* data, std::size_t size, XANImageCodecStatus& status);
-  static int Write(const XANPixelImage* rgba, XANAtomicFileWriter& out, XANImageCodecStatus& status);
+  static XANPixelImage* Read(const unsigned char* data, std::size_t size,
+                             XANImageCodecStatus& status);
+  static int Write(const XANPixelImage* rgba, XANAtomicFileWriter& out,
+                   XANImageCodecStatus& status);
 };
