@@ -12,6 +12,7 @@
 class XANDialog;
 class XANMMediaImageDlgEdit;
 class XANString;
+class XANUnicodeString;
 
 class XANModuleLibrary {
  public:
@@ -33,13 +34,17 @@ class XANModuleLibrary {
   // The editor's own GetImage: the result of an editor that GetImage () does not name (the
   // entry points know only the editors LaunchEditor made).
   const XANPixelImage* ImageOf(const XANMMediaImageDlgEdit* editor) const;
+  // The editor's SetFilePath: the file Save proposes and Properties shows.
+  bool SetFilePath(XANMMediaImageDlgEdit* editor, const XANUnicodeString& path) const;
 
  private:
   using NewIconConstructor = void (*)(void* self, XANDialog* parent, const XANString& identifier,
                                       int width, int height, unsigned long style);
   using ImageGetter = const XANPixelImage* (*)(const XANMMediaImageDlgEdit* self);
+  using PathSetter = bool (*)(XANMMediaImageDlgEdit* self, const XANUnicodeString& path);
   void* handle_ = nullptr;
   NewIconConstructor newIcon_ = nullptr;
   ImageGetter imageOf_ = nullptr;
+  PathSetter setPath_ = nullptr;
   std::string path_;
 };

@@ -9,6 +9,7 @@
 
 #include "frontend/qt/XANQtMessages.h"
 #include "frontend/qt/XANQtPresenter.h"
+#include "host/XANHostErrorBox.h"
 #include "host/XANHostLayoutReport.h"
 #include "host/XANHostOptions.h"
 #include "host/XANModuleLibrary.h"
@@ -47,11 +48,21 @@ int main(int argc, char** argv) {
     std::fputs(XANHostOptions::Usage(), stdout);
     return 0;
   }
+  if (options.Version()) {
+    std::printf("rasterpad %s\n", XAN_VERSION);
+    return 0;
+  }
 
   // What can fail without a window fails first, with nothing but its own message.
   FindResources();
   XANRasterPadHost host;
-  if (!host.Prepare(options)) return host.ExitStatus();
+  if (!host.Prepare(options)) {
+    if (options.Screenshot().empty() && XANHostErrorBox::HasUser()) {
+      XANQtMessages::DropPlatformNoise();
+      XANHostErrorBox::Show(argc, argv, host.Message());
+    }
+    return host.ExitStatus();
+  }
 
   const bool noDisplay = !Set("DISPLAY") && !Set("WAYLAND_DISPLAY") && !Set("QT_QPA_PLATFORM");
   std::string screenshot = options.Screenshot();
@@ -70,8 +81,10 @@ int main(int argc, char** argv) {
 
   if (!screenshot.empty()) {
     QApplication::processEvents();
-    if (!host.WriteScreenshot(presenter, screenshot)) {
-      std::fprintf(stderr, "rasterpad: cannot write the screenshot %s\n", screenshot.c_str());
+    std::string reason;
+    if (!host.WriteScreenshot(presenter, screenshot, reason)) {
+      std::fprintf(stderr, "rasterpad: cannot write the screenshot %s: %s\n", screenshot.c_str(),
+                   reason.c_str());
       return 1;
     }
     const std::string where =
