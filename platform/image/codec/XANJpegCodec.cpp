@@ -13,6 +13,7 @@
 
 #include "platform/image/XANPixelImage.h"
 #include "platform/image/codec/XANAtomicFileWriter.h"
+#include "platform/image/codec/XANExifOrientation.h"
 #include "platform/image/codec/XANImageCodecStatus.h"
 
 namespace {
@@ -96,7 +97,13 @@ XANPixelImage* Decode(jpeg_decompress_struct& cinfo, ErrorManager& errors,
   }
   jpeg_create_decompress(&cinfo);
   jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
+  jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);  // Exif: the camera's orientation
   jpeg_read_header(&cinfo, TRUE);
+  int orientation = 1;
+  for (jpeg_saved_marker_ptr m = cinfo.marker_list; m && orientation == 1; m = m->next) {
+    if (m->marker == JPEG_APP0 + 1)
+      orientation = XANExifOrientation::FromSegment(m->data, m->data_length);
+  }
   const unsigned long long bytes =
       static_cast<unsigned long long>(cinfo.image_width) * cinfo.image_height * 4;
   if (bytes > XANPixelImage::GetMemoryBudget()) {
@@ -144,6 +151,17 @@ XANPixelImage* Decode(jpeg_decompress_struct& cinfo, ErrorManager& errors,
                      "JPEG data truncated or corrupt (%s)", errors.warning);
     image->Release();
     return nullptr;
+  }
+  // Photos open upright: the pixels are turned as the camera recorded.
+  if (orientation != 1) {
+    XANPixelImage* upright = XANExifOrientation::Upright(image, orientation);
+    image->Release();
+    image = nullptr;
+    if (!upright) {
+      status.FailPlain("there is not enough memory for the picture",
+                       "cannot allocate the upright %u x %u picture", height, width);
+    }
+    return upright;
   }
   return image;
 }
