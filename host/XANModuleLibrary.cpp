@@ -44,6 +44,13 @@ bool XANModuleLibrary::Load(std::string& error) {
   std::vector<std::string> candidates;
   const std::string folder = ProgramFolder();
   if (!folder.empty()) candidates.push_back(folder + "/" + kLibraryName);
+#ifdef XAN_INSTALL_LIBDIR_RELATIVE
+  // The install's own lib folder, wherever the install was put (a package unpacked into
+  // another root, say): before the build tree, whose module may be of another version.
+  if (!folder.empty()) {
+    candidates.push_back(folder + "/" XAN_INSTALL_LIBDIR_RELATIVE "/" + kLibraryName);
+  }
+#endif
 #ifdef XAN_BUILD_MODULE_PATH
   candidates.push_back(XAN_BUILD_MODULE_PATH);
 #endif

@@ -1,6 +1,7 @@
 #pragma once
 // The editor module, loaded at run time as a host loads a plug-in: libXANRasterPad.so next to
-// the program, then the one of the build tree, then the installed one. Its entry points are
+// the program, then in the lib folder beside its bin folder, then the one of the build tree,
+// then the installed one. Its entry points are
 // looked up by name; the new-icon editor, which has no entry point of its own, is built with
 // the exported class's constructor, and its result read with the class's GetImage.
 // The library is never unloaded: its classes stay registered with the platform until exit.

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QIcon>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +35,13 @@ void FindResources() {
   if (::realpath(installed.c_str(), resolved)) {
     XANApplication::Instance().SetResourceDirectory(resolved);
   }
+}
+
+QIcon AppIcon() {
+  const QString installed =
+      QString::fromStdString(XANModuleLibrary::ProgramFolder() + "/" XAN_APP_ICON_RELATIVE);
+  const QString file = QFileInfo::exists(installed) ? installed : QString(XAN_APP_ICON_SOURCE);
+  return QIcon::fromTheme(XAN_APP_ID, QIcon(file));
 }
 
 }  // namespace
@@ -73,6 +81,11 @@ int main(int argc, char** argv) {
   XANQtMessages::DropPlatformNoise();
   QApplication app(argc, argv);
   QApplication::setApplicationName("rasterpad");
+  QApplication::setApplicationVersion(XAN_VERSION);
+  // The desktop entry the windows belong to, and its icon: the theme's, else the installed
+  // file beside the program, else the source tree's (a build that is not installed).
+  QGuiApplication::setDesktopFileName(XAN_APP_ID);
+  QApplication::setWindowIcon(AppIcon());
   QApplication::setQuitOnLastWindowClosed(false);  // the editor's end decides
 
   // Without a user, questions are answered No instead of waiting for a click.

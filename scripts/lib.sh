@@ -13,6 +13,8 @@ PACKAGES=(
   xvfb xauth xdotool
   # Photos with an Exif orientation, written by an independent writer for the tests.
   python3-pil
+  # The desktop files' validators and the Debian package's tools (cpack, dpkg-shlibdeps).
+  desktop-file-utils appstream dpkg-dev file
 )
 
 # xan_install_missing_packages NAME: installs the packages that are not installed yet
