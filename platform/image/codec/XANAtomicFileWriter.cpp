@@ -43,9 +43,8 @@ int XANAtomicFileWriter::Open(const char* path, XANImageCodecStatus& status) {
   if (fd_ < 0) {
     const int error = errno;
     // The folder as a user names it: without the slash that joins it to the name.
-    const std::string named = folder.size() > 1 && folder.back() == '/'
-                                  ? folder.substr(0, folder.size() - 1)
-                                  : folder;
+    const std::string named =
+        folder.size() > 1 && folder.back() == '/' ? folder.substr(0, folder.size() - 1) : folder;
     char plain[256];
     if (error == ENOENT) {
       std::snprintf(plain, sizeof plain, "the folder %s does not exist", named.c_str());
