@@ -217,6 +217,16 @@ class HostFilesTest : public QObject {
              qPrintable(version.out));
   }
 
+  // A screenshot that cannot be written names the file and the reason.
+  void aFailedScreenshotNamesTheFileAndTheReason() {
+    QTemporaryDir folder;
+    const QString shot = folder.filePath("nofolder/shot.png");
+    const Run run = RunProgram({"--screenshot", shot});
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.err, "rasterpad: cannot write the screenshot " + shot + ": the folder " +
+                          folder.filePath("nofolder") + " does not exist\n");
+  }
+
   // OK writes such a file back in the type its content had.
   void okWritesBackInTheContentsType_data() {
     QTest::addColumn<QString>("name");
