@@ -77,6 +77,17 @@ void XANMMediaImageDlgFrmEdit::InstallImage(const XANPixelImage* picture) {
   UpdateTitle();
 }
 
+bool XANMMediaImageDlgFrmEdit::SetPath(const XANUnicodeString& path) {
+  const std::string& text = path.Std();
+  if (!PathBuffer || text.empty() || text.size() >= static_cast<std::size_t>(kPathCapacity) ||
+      text.find('\0') != std::string::npos) {
+    return false;
+  }
+  std::memcpy(PathBuffer, text.c_str(), text.size() + 1);
+  UpdateTitle();
+  return true;
+}
+
 void XANMMediaImageDlgFrmEdit::ShowPicture(XANPixelImage* picture) {
   if (!Viewer || !Image) return;
   Viewer->SetImage(picture, 0);

@@ -45,6 +45,10 @@ class XANMMediaImageDlgFrmEdit : public XANDlgFrame {
   void InstallImage(const XANPixelImage* picture);
   // The working picture (null when it could not be made).
   const XANPixelImage* GetImage() const { return Image; }
+  // Makes path (a file the host opened) what Save proposes and Properties shows, in place of
+  // the identifier. False, and nothing changes, when there is no buffer or the path does not
+  // fit in it: a cut path would name another file.
+  bool SetPath(const XANUnicodeString& path);
   // Rebuilds the editor window's title from the label, path, size and modified mark.
   void UpdateTitle();
   // Shows picture (the working picture or a scratch copy) in the viewer and the preview

@@ -2,6 +2,8 @@
 // write. The platform's Write replaces an existing file only once the new one is complete, so
 // an accepted overwrite never deletes the old file first: a failed write leaves it intact.
 
+#include <strings.h>
+
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -17,8 +19,22 @@ namespace {
 
 constexpr unsigned long long kSaveStyle = 0x800200;
 constexpr unsigned long long kQuestionStyle = 0x3040200;
-constexpr const char* kFilterDescription = "Bitmap file (*.bmp)";
-constexpr const char* kFilterPattern = "*.bmp";
+// The types the user may pick; a picked one gives its extension to a name typed without a
+// known one. "All pictures" gives none: the ".bmp" rule holds, as without a pick.
+struct SaveFilter {
+  const char* description;
+  const char* pattern;
+  const char* extension;  // "" for none
+};
+constexpr SaveFilter kFilters[] = {
+    {"PNG picture (*.png)", "*.png", ".png"},
+    {"BMP picture (*.bmp)", "*.bmp", ".bmp"},
+    {"JPEG picture (*.jpg *.jpeg)", "*.jpg *.jpeg", ".jpg"},
+    {"ICO picture (*.ico)", "*.ico", ".ico"},
+    {"All pictures", "*.png *.bmp *.jpg *.jpeg *.ico", ""},
+};
+constexpr int kFilterCount = static_cast<int>(sizeof kFilters / sizeof kFilters[0]);
+constexpr int kBmpFilter = 1;
 constexpr const char* kDefaultExtension = ".bmp";
 constexpr const char* kOverwriteText = "%s\nThis file already exist.\nReplace existing file ?";
 constexpr const char* kOverwriteTitle = "Answer";
@@ -28,6 +44,29 @@ constexpr const char* kElision = "...";
 int TypeOfPath(const char* path) {
   const XANString extension = XANMMediaImageFileManager::GetFileExtension(path);
   return XANMMediaImageFileManager::GetTypeFromExtension(extension.c_str());
+}
+
+bool EndsWith(const std::string& text, const char* suffix) {
+  const std::size_t n = std::strlen(suffix);
+  return n > 0 && text.size() >= n && strcasecmp(text.c_str() + text.size() - n, suffix) == 0;
+}
+
+// The filter that names the path's type: the one whose patterns hold its extension; BMP for
+// a name without one, as that is what Save then writes.
+int FilterOfPath(const char* path) {
+  const XANString extension = XANMMediaImageFileManager::GetFileExtension(path);
+  if (extension.Std().empty()) return kBmpFilter;
+  const std::string wanted = "*." + extension.Std();
+  for (int i = 0; i + 1 < kFilterCount; ++i) {
+    std::string patterns = kFilters[i].pattern;
+    for (std::size_t at = 0; at < patterns.size();) {
+      std::size_t end = patterns.find(' ', at);
+      if (end == std::string::npos) end = patterns.size();
+      if (strcasecmp(patterns.substr(at, end - at).c_str(), wanted.c_str()) == 0) return i;
+      at = end + 1;
+    }
+  }
+  return kBmpFilter;
 }
 
 // The last `room` bytes of text at most, starting on a whole UTF-8 character.
@@ -44,11 +83,17 @@ const char* Tail(const char* text, std::size_t room) {
 bool XANMMediaImageDlgFrmEdit::OpenSaveDialog() {
   SaveDialog = new (std::nothrow) XANDlgFile(this, "SaveAs", kSaveStyle);
   if (!SaveDialog) return false;
-  const XANUnicodeString description(kFilterDescription);
-  const XANUnicodeString pattern(kFilterPattern);
-  SaveDialog->SetFilterStrings(&description, &pattern, 1);
+  XANUnicodeString descriptions[kFilterCount];
+  XANUnicodeString patterns[kFilterCount];
+  for (int i = 0; i < kFilterCount; ++i) {
+    descriptions[i] = XANUnicodeString(kFilters[i].description);
+    patterns[i] = XANUnicodeString(kFilters[i].pattern);
+  }
+  SaveDialog->SetFilterStrings(descriptions, patterns, kFilterCount);
   if (PathBuffer) {
-    // Before the first save the buffer holds the editor's identifier: it is proposed as name.
+    // Before the first save the buffer holds the editor's identifier (or the file a host
+    // opened): its folder, name and type are proposed.
+    SaveDialog->SetSelectedFilter(FilterOfPath(PathBuffer));
     char directory[kPathCapacity];
     char fileName[kPathCapacity];
     directory[0] = '\0';
@@ -78,7 +123,12 @@ void XANMMediaImageDlgFrmEdit::OnSaveOk(XANCommand* sender, XANNotification*, XA
   // zero byte in it would be cut to another file: neither is taken, the dialog stays.
   if (chosen.empty() || chosen.find('\0') != std::string::npos) return;
   const bool knownType = TypeOfPath(chosen.c_str()) != XANMMediaImageFileManager::kUnknown;
-  const char* extension = knownType ? "" : kDefaultExtension;
+  // A filter the user picked names the type of a name typed without one.
+  const int filter = dialog->WasFilterChosen() ? dialog->GetSelectedFilter() : -1;
+  const char* picked = filter >= 0 && filter < kFilterCount ? kFilters[filter].extension : "";
+  const char* extension = knownType || EndsWith(chosen, picked) ? ""
+                          : *picked                             ? picked
+                                                                : kDefaultExtension;
   // A path that does not fit with its extension is refused rather than cut: a cut path names
   // another file than the one chosen. Nothing changes and the dialog stays for another choice.
   if (chosen.size() + std::strlen(extension) >= static_cast<std::size_t>(kPathCapacity)) return;

@@ -85,6 +85,10 @@ const XANPixelImage* XANMMediaImageDlgEdit::GetImage() const {
   return EditFrame ? EditFrame->GetImage() : nullptr;
 }
 
+bool XANMMediaImageDlgEdit::SetFilePath(const XANUnicodeString& path) {
+  return EditFrame && EditFrame->SetPath(path);
+}
+
 void XANMMediaImageDlgEdit::BuildEditFrame(const XANPixelImage* picture) {
   EditFrame = new (std::nothrow) XANMMediaImageDlgFrmEdit(this, GetIdentifier(), picture, Style);
 }

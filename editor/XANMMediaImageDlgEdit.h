@@ -30,6 +30,11 @@ class XAN_MODULE_EXPORT XANMMediaImageDlgEdit : public XANDlgDialog {
   // the editor is destroyed or a new picture is installed.
   const XANPixelImage* GetImage() const;
 
+  // For a host that opened a file: Save proposes it and Properties shows it, where an editor
+  // otherwise names its identifier. False when there is no edit frame or the path is too long
+  // for it (the identifier stays).
+  bool SetFilePath(const XANUnicodeString& path);
+
   // State, for tests.
   unsigned int GetEditorStyle() const { return Style; }
   const XANPixelImage* GetOwnedImage() const { return OwnedImage; }

@@ -4,14 +4,17 @@
 
 const char* XANHostOptions::Usage() {
   return "Usage: rasterpad [OPTIONS] [FILE]\n"
-         "Edits the picture in FILE (BMP, PNG or JPEG); OK saves it back to FILE, Cancel and\n"
-         "the close box leave it as it was. Without FILE the bundled sample picture opens.\n"
+         "Edits the picture in FILE (BMP, PNG or JPEG, told by its content); OK saves it back to\n"
+         "FILE, Cancel and the close box leave it as it was. Without FILE the bundled sample\n"
+         "picture opens.\n"
          "\n"
          "  --output PATH      save to PATH on OK instead (its extension names the type:\n"
          "                     .bmp, .png, .jpg)\n"
          "  --new-icon         start a new icon; its size is chosen in the New Icon window\n"
          "                     (OK saves to FILE, or to --output)\n"
          "  --screenshot PNG   write a picture of the editor window to PNG and exit\n"
+         "  --verbose          add what the picture readers said to a message\n"
+         "  --version          show the version and exit\n"
          "  --help             show this help and exit\n"
          "\n"
          "With no display, rasterpad says so and writes a screenshot instead.\n";
@@ -30,6 +33,10 @@ XANHostOptions XANHostOptions::Parse(int argc, char** argv) {
     };
     if (!std::strcmp(a, "--help") || !std::strcmp(a, "-h")) {
       o.help_ = true;
+    } else if (!std::strcmp(a, "--version")) {
+      o.version_ = true;
+    } else if (!std::strcmp(a, "--verbose")) {
+      o.verbose_ = true;
     } else if (!std::strcmp(a, "--new-icon")) {
       o.newIcon_ = true;
     } else if (!std::strcmp(a, "--output")) {

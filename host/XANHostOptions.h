@@ -11,6 +11,9 @@ class XANHostOptions {
 
   const std::string& Error() const { return error_; }
   bool Help() const { return help_; }
+  bool Version() const { return version_; }
+  // Messages add what the picture readers and libraries said.
+  bool Verbose() const { return verbose_; }
   bool NewIcon() const { return newIcon_; }
   // The picture to open ("" for the bundled sample); with --new-icon, where OK saves.
   const std::string& File() const { return file_; }
@@ -22,5 +25,5 @@ class XANHostOptions {
 
  private:
   std::string error_, file_, output_, screenshot_;
-  bool help_ = false, newIcon_ = false, reportLayout_ = false;
+  bool help_ = false, newIcon_ = false, reportLayout_ = false, version_ = false, verbose_ = false;
 };

@@ -18,6 +18,8 @@ constexpr const char* kNewIconConstructor =
     "_ZN21XANMMediaImageDlgEditC1EP9XANDialogRK9XANStringiim";
 // XANMMediaImageDlgEdit::GetImage () const.
 constexpr const char* kImageGetter = "_ZNK21XANMMediaImageDlgEdit8GetImageEv";
+// XANMMediaImageDlgEdit::SetFilePath (const XANUnicodeString&).
+constexpr const char* kPathSetter = "_ZN21XANMMediaImageDlgEdit11SetFilePathERK16XANUnicodeString";
 
 template <class F>
 bool Resolve(void* handle, const char* name, F& into, std::string& error) {
@@ -42,6 +44,13 @@ bool XANModuleLibrary::Load(std::string& error) {
   std::vector<std::string> candidates;
   const std::string folder = ProgramFolder();
   if (!folder.empty()) candidates.push_back(folder + "/" + kLibraryName);
+#ifdef XAN_INSTALL_LIBDIR_RELATIVE
+  // The install's own lib folder, wherever the install was put (a package unpacked into
+  // another root, say): before the build tree, whose module may be of another version.
+  if (!folder.empty()) {
+    candidates.push_back(folder + "/" XAN_INSTALL_LIBDIR_RELATIVE "/" + kLibraryName);
+  }
+#endif
 #ifdef XAN_BUILD_MODULE_PATH
   candidates.push_back(XAN_BUILD_MODULE_PATH);
 #endif
@@ -70,11 +79,17 @@ bool XANModuleLibrary::Load(std::string& error) {
          Resolve(handle_, "RefreshEditor", RefreshEditor, error) &&
          Resolve(handle_, "ZEKLAR_WORKS_QRX2_INTERNAL_XANRasterPad", Marker, error) &&
          Resolve(handle_, kNewIconConstructor, newIcon_, error) &&
-         Resolve(handle_, kImageGetter, imageOf_, error);
+         Resolve(handle_, kImageGetter, imageOf_, error) &&
+         Resolve(handle_, kPathSetter, setPath_, error);
 }
 
 const XANPixelImage* XANModuleLibrary::ImageOf(const XANMMediaImageDlgEdit* editor) const {
   return editor && imageOf_ ? imageOf_(editor) : nullptr;
+}
+
+bool XANModuleLibrary::SetFilePath(XANMMediaImageDlgEdit* editor,
+                                   const XANUnicodeString& path) const {
+  return editor && setPath_ && setPath_(editor, path);
 }
 
 XANMMediaImageDlgEdit* XANModuleLibrary::CreateNewIconEditor(XANDialog* parent,

@@ -1,6 +1,7 @@
 #pragma once
 // The editor module, loaded at run time as a host loads a plug-in: libXANRasterPad.so next to
-// the program, then the one of the build tree, then the installed one. Its entry points are
+// the program, then in the lib folder beside its bin folder, then the one of the build tree,
+// then the installed one. Its entry points are
 // looked up by name; the new-icon editor, which has no entry point of its own, is built with
 // the exported class's constructor, and its result read with the class's GetImage.
 // The library is never unloaded: its classes stay registered with the platform until exit.
@@ -12,6 +13,7 @@
 class XANDialog;
 class XANMMediaImageDlgEdit;
 class XANString;
+class XANUnicodeString;
 
 class XANModuleLibrary {
  public:
@@ -33,13 +35,17 @@ class XANModuleLibrary {
   // The editor's own GetImage: the result of an editor that GetImage () does not name (the
   // entry points know only the editors LaunchEditor made).
   const XANPixelImage* ImageOf(const XANMMediaImageDlgEdit* editor) const;
+  // The editor's SetFilePath: the file Save proposes and Properties shows.
+  bool SetFilePath(XANMMediaImageDlgEdit* editor, const XANUnicodeString& path) const;
 
  private:
   using NewIconConstructor = void (*)(void* self, XANDialog* parent, const XANString& identifier,
                                       int width, int height, unsigned long style);
   using ImageGetter = const XANPixelImage* (*)(const XANMMediaImageDlgEdit* self);
+  using PathSetter = bool (*)(XANMMediaImageDlgEdit* self, const XANUnicodeString& path);
   void* handle_ = nullptr;
   NewIconConstructor newIcon_ = nullptr;
   ImageGetter imageOf_ = nullptr;
+  PathSetter setPath_ = nullptr;
   std::string path_;
 };

@@ -1,10 +1,13 @@
 #include "host/XANRasterPadHost.h"
 
+#include <QImage>
 #include <QPixmap>
 #include <QWidget>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "editor/XANMMediaImageDlgEdit.h"
 #include "frontend/qt/XANQtPresenter.h"
@@ -26,6 +29,26 @@ int TypeOf(const std::string& path) {
   return XANMMediaImageFileManager::GetTypeFromExtension(extension.c_str());
 }
 
+// Why a file cannot be opened, as a user would put it.
+std::string OpenError(int error) {
+  switch (error) {
+    case ENOENT:
+      return "there is no such file";
+    case EACCES:
+    case EPERM:
+      return "you may not read it";
+    default:
+      return std::strerror(error);
+  }
+}
+
+// The path as given, made absolute: Save proposes its folder.
+std::string Absolute(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  return error ? path : absolute.lexically_normal().string();
+}
+
 }  // namespace
 
 XANRasterPadHost::~XANRasterPadHost() {
@@ -40,42 +63,62 @@ std::string XANRasterPadHost::SamplePath() {
   return XANApplication::Instance().GetResourceDirectory() + "/sample/sample.png";
 }
 
-bool XANRasterPadHost::Fail(int status, const std::string& message) {
-  if (!message.empty()) std::fprintf(stderr, "rasterpad: %s\n", message.c_str());
+bool XANRasterPadHost::Fail(int status, const std::string& message, const std::string& detail) {
+  message_ = "rasterpad: " + message;
+  std::fprintf(stderr, "%s\n", message_.c_str());
+  if (verbose_ && !detail.empty() && detail != message) {
+    std::fprintf(stderr, "rasterpad: (%s)\n", detail.c_str());
+  }
   Finish(status);
   return false;
 }
 
 XANPixelImage* XANRasterPadHost::OpenPicture(const std::string& path) {
-  // A file that cannot be opened at all is said so here; one that opens but is not a picture
-  // the readers know is said so by the reader itself, in one line with the reason.
+  // Every reason is told here, in one line: the readers' own line is not printed.
+  const std::string what = "cannot open " + path + ": ";
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) {
-    Fail(1, "cannot read " + path + ": " + std::strerror(errno));
+    const int error = errno;
+    Fail(1, what + OpenError(error), std::strerror(error));
     return nullptr;
   }
   std::fclose(file);
   XANFileInfo info;
   if (XANGetFileInfo(path.c_str(), &info) == 0 && info.isDirectory) {
-    Fail(1, "cannot read " + path + ": it is a folder");
+    Fail(1, what + "it is a folder");
     return nullptr;
   }
+  XANMMediaImageFileManager::SetReportOnStderr(false);
   XANPixelImage* picture = XANPixelImage::CreateFromFile(path.c_str(), 1, 0);
-  if (!picture) Fail(1, "");
+  XANMMediaImageFileManager::SetReportOnStderr(true);
+  if (!picture) {
+    Fail(1, what + XANMMediaImageFileManager::GetLastReason(),
+         XANMMediaImageFileManager::GetLastDetail());
+  }
   return picture;
 }
 
 bool XANRasterPadHost::Prepare(const XANHostOptions& options) {
   const bool sample = options.File().empty() && !options.NewIcon();
   newIcon_ = options.NewIcon();
+  verbose_ = options.Verbose();
   source_ = sample ? SamplePath() : options.File();
   target_ = !options.Output().empty() ? options.Output() : (sample ? "" : options.File());
+  // The file Save proposes: the one opened, or the one a new icon goes to.
+  if (!sample) editorPath_ = Absolute(newIcon_ ? target_ : source_);
   if (!newIcon_) {
     picture_ = OpenPicture(source_);
     if (!picture_) return false;
   }
-  // Known before the user edits anything: an OK could not save.
-  if (!target_.empty() && TypeOf(target_) == XANMMediaImageFileManager::kUnknown) {
+  // Written back to the file opened, a name without a known extension keeps the type of
+  // its content.
+  targetType_ = target_.empty() ? XANMMediaImageFileManager::kUnknown : TypeOf(target_);
+  if (targetType_ == XANMMediaImageFileManager::kUnknown && !newIcon_ && target_ == source_) {
+    targetType_ = XANMMediaImageFileManager::GetTypeOfFile(source_.c_str());
+  }
+  // Known before the user edits anything: an OK could not save. A screenshot saves nothing.
+  if (!target_.empty() && targetType_ == XANMMediaImageFileManager::kUnknown &&
+      options.Screenshot().empty()) {
     return Fail(2, "cannot save to " + target_ +
                        ": unknown file type (name it .bmp, .png or .jpg, or use --output)");
   }
@@ -97,6 +140,7 @@ bool XANRasterPadHost::Launch() {
       editor_ = module_.LaunchEditor(window_, *picture_);
     }
     if (!editor_) return;
+    if (!editorPath_.empty()) module_.SetFilePath(editor_, XANUnicodeString(editorPath_));
     Listen();
     editor_->SetVisibility(2);
   });
@@ -107,7 +151,7 @@ bool XANRasterPadHost::Launch() {
   // An editor that cannot take the picture warns and cancels while it is being built.
   if (!XANCommand::IsAlive(editor_) || editor_->IsDestructionRequested()) {
     editor_ = nullptr;
-    return Fail(1, "the editor cannot open " + source_);
+    return Fail(1, "cannot open " + source_ + ": there is not enough memory to edit the picture");
   }
   return true;
 }
@@ -143,10 +187,13 @@ bool XANRasterPadHost::SaveResult() {
     std::fprintf(stderr, "rasterpad: the editor has no picture to save\n");
     return false;
   }
-  if (XANMMediaImageFileManager::Write(result, XANUnicodeString(target_), TypeOf(target_),
-                                       nullptr) < 0) {
-    std::fprintf(stderr, "rasterpad: cannot write %s (the file is left as it was)\n",
-                 target_.c_str());
+  XANMMediaImageFileManager::SetReportOnStderr(false);
+  const int written =
+      XANMMediaImageFileManager::Write(result, XANUnicodeString(target_), targetType_, nullptr);
+  XANMMediaImageFileManager::SetReportOnStderr(true);
+  if (written < 0) {
+    std::fprintf(stderr, "rasterpad: cannot write %s: %s (the file is left as it was)\n",
+                 target_.c_str(), XANMMediaImageFileManager::GetLastReason());
     return false;
   }
   std::printf("rasterpad: saved %s\n", target_.c_str());
@@ -169,9 +216,31 @@ QWidget* XANRasterPadHost::EditorWindow(const XANQtPresenter& presenter) const {
   return presenter.WidgetOf(Editor());
 }
 
-bool XANRasterPadHost::WriteScreenshot(const XANQtPresenter& presenter,
-                                       const std::string& path) const {
+bool XANRasterPadHost::WriteScreenshot(const XANQtPresenter& presenter, const std::string& path,
+                                       std::string& reason) const {
   QWidget* window = EditorWindow(presenter);
-  if (!window) return false;
-  return window->grab().save(QString::fromStdString(path), "PNG");
+  if (!window) {
+    reason = "the editor has no window";
+    return false;
+  }
+  // Through the platform's writer: it replaces a file only once complete and says why not.
+  const QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGBA8888);
+  XANPixelImage* picture = XANPixelImage::Create(shot.width(), shot.height(), XANPixelImage::kRGBA);
+  if (!picture) {
+    reason = "there is not enough memory";
+    return false;
+  }
+  unsigned char* pixels = picture->GetPixelsToModify();
+  const std::size_t stride = static_cast<std::size_t>(shot.width()) * 4;
+  for (int y = 0; y < shot.height(); ++y) {  // row 0 is the bottom one
+    std::memcpy(pixels + static_cast<std::size_t>(shot.height() - 1 - y) * stride,
+                shot.constScanLine(y), stride);
+  }
+  XANMMediaImageFileManager::SetReportOnStderr(false);
+  const int written = XANMMediaImageFileManager::Write(picture, XANUnicodeString(path),
+                                                       XANMMediaImageFileManager::kPNG, nullptr);
+  XANMMediaImageFileManager::SetReportOnStderr(true);
+  picture->Release();
+  if (written < 0) reason = XANMMediaImageFileManager::GetLastReason();
+  return written >= 0;
 }

@@ -4,10 +4,12 @@
 // under it and shows it, then waits for the editor's end, which reaches its window as the
 // editor's OK, Cancel or close notification:
 //   OK                 the edited picture (GetImage) is written to the file opened, or to
-//                      --output, in the type its extension names; the write replaces the
+//                      --output, in the type its extension names (the file opened, when its
+//                      name names none: the type of its content); the write replaces the
 //                      file only once it is complete;
 //   Cancel, close box  nothing is written.
 // Then it is finished and tells its owner (the program quits).
+// The editor's Save proposes the file opened (for a new icon, the file it goes to).
 // It works on the toolkit model alone; a presenter shows what it opens.
 
 #include <functional>
@@ -48,14 +50,18 @@ class XANRasterPadHost {
   XANDialog* Editor() const;
   QWidget* EditorWindow(const XANQtPresenter& presenter) const;
   const std::string& SavePath() const { return target_; }
-  // Renders the editor window to a PNG file.
-  bool WriteScreenshot(const XANQtPresenter& presenter, const std::string& path) const;
+  // Renders the editor window to a PNG file; false with the reason when it cannot.
+  bool WriteScreenshot(const XANQtPresenter& presenter, const std::string& path,
+                       std::string& reason) const;
+  // The message of a failure ("rasterpad: cannot open FILE: REASON"), "" when none.
+  const std::string& Message() const { return message_; }
 
   // The bundled sample picture.
   static std::string SamplePath();
 
  private:
-  bool Fail(int status, const std::string& message);
+  // Prints "rasterpad: message" (and, when verbose, the detail) and finishes.
+  bool Fail(int status, const std::string& message, const std::string& detail = "");
   XANPixelImage* OpenPicture(const std::string& path);
   void Listen();
   void OnEnd(XANCommand* sender, XANNotification* notification);
@@ -69,6 +75,10 @@ class XANRasterPadHost {
   XANDlgDialog* window_ = nullptr;
   XANMMediaImageDlgEdit* editor_ = nullptr;
   std::string target_;
+  int targetType_ = 0;      // the type OK writes target_ in
+  std::string editorPath_;  // what the editor's Save proposes ("" keeps its identifier)
+  std::string message_;
+  bool verbose_ = false;
   bool finished_ = false;
   int status_ = 0;
   std::function<void()> onFinished_;

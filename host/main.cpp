@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QIcon>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 
 #include "frontend/qt/XANQtMessages.h"
 #include "frontend/qt/XANQtPresenter.h"
+#include "host/XANHostErrorBox.h"
 #include "host/XANHostLayoutReport.h"
 #include "host/XANHostOptions.h"
 #include "host/XANModuleLibrary.h"
@@ -35,6 +37,13 @@ void FindResources() {
   }
 }
 
+QIcon AppIcon() {
+  const QString installed =
+      QString::fromStdString(XANModuleLibrary::ProgramFolder() + "/" XAN_APP_ICON_RELATIVE);
+  const QString file = QFileInfo::exists(installed) ? installed : QString(XAN_APP_ICON_SOURCE);
+  return QIcon::fromTheme(XAN_APP_ID, QIcon(file));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -47,11 +56,21 @@ int main(int argc, char** argv) {
     std::fputs(XANHostOptions::Usage(), stdout);
     return 0;
   }
+  if (options.Version()) {
+    std::printf("rasterpad %s\n", XAN_VERSION);
+    return 0;
+  }
 
   // What can fail without a window fails first, with nothing but its own message.
   FindResources();
   XANRasterPadHost host;
-  if (!host.Prepare(options)) return host.ExitStatus();
+  if (!host.Prepare(options)) {
+    if (options.Screenshot().empty() && XANHostErrorBox::HasUser()) {
+      XANQtMessages::DropPlatformNoise();
+      XANHostErrorBox::Show(argc, argv, host.Message());
+    }
+    return host.ExitStatus();
+  }
 
   const bool noDisplay = !Set("DISPLAY") && !Set("WAYLAND_DISPLAY") && !Set("QT_QPA_PLATFORM");
   std::string screenshot = options.Screenshot();
@@ -62,6 +81,11 @@ int main(int argc, char** argv) {
   XANQtMessages::DropPlatformNoise();
   QApplication app(argc, argv);
   QApplication::setApplicationName("rasterpad");
+  QApplication::setApplicationVersion(XAN_VERSION);
+  // The desktop entry the windows belong to, and its icon: the theme's, else the installed
+  // file beside the program, else the source tree's (a build that is not installed).
+  QGuiApplication::setDesktopFileName(XAN_APP_ID);
+  QApplication::setWindowIcon(AppIcon());
   QApplication::setQuitOnLastWindowClosed(false);  // the editor's end decides
 
   // Without a user, questions are answered No instead of waiting for a click.
@@ -70,8 +94,10 @@ int main(int argc, char** argv) {
 
   if (!screenshot.empty()) {
     QApplication::processEvents();
-    if (!host.WriteScreenshot(presenter, screenshot)) {
-      std::fprintf(stderr, "rasterpad: cannot write the screenshot %s\n", screenshot.c_str());
+    std::string reason;
+    if (!host.WriteScreenshot(presenter, screenshot, reason)) {
+      std::fprintf(stderr, "rasterpad: cannot write the screenshot %s: %s\n", screenshot.c_str(),
+                   reason.c_str());
       return 1;
     }
     const std::string where =

@@ -11,6 +11,10 @@ PACKAGES=(
   # files ask for, a font for offscreen rendering, and an X server with a pointer driver.
   qt6-base-dev qt6-svg-dev libgl-dev fonts-dejavu-core
   xvfb xauth xdotool
+  # Photos with an Exif orientation, written by an independent writer for the tests.
+  python3-pil
+  # The desktop files' validators and the Debian package's tools (cpack, dpkg-shlibdeps).
+  desktop-file-utils appstream dpkg-dev file
 )
 
 # xan_install_missing_packages NAME: installs the packages that are not installed yet

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QScopedValueRollback>
 
 #include "platform/toolkit/XANDlgFile.h"
 
@@ -19,6 +20,14 @@ XANQtFileDialog::XANQtFileDialog(XANQtPresenter& presenter, XANDlgFile* model, Q
     setAcceptMode(QFileDialog::AcceptOpen);
     setFileMode(QFileDialog::ExistingFile);
   }
+  connect(this, &QFileDialog::filterSelected, this, [this](const QString& filter) {
+    if (syncing_ || !Model()) return;
+    const int index = static_cast<int>(nameFilters().indexOf(filter));
+    // The last filter is the presenter's own "All files".
+    const int chosen = index >= 0 && index < file_->GetFilterCount() ? index : -1;
+    XANDlgFile* file = file_;
+    Act([file, chosen] { file->UserChooseFilter(chosen); });
+  });
 }
 
 void XANQtFileDialog::Sync(XANChange what) {
@@ -29,6 +38,9 @@ void XANQtFileDialog::Sync(XANChange what) {
       setWindowTitle(Text(model->GetTitle()));
       break;
     case XANChange::Selection: {
+      // Only what changed in the object is applied: a filter the user picked must not reset
+      // the name they are typing.
+      const QScopedValueRollback<bool> quiet(syncing_, true);
       QStringList filters;
       for (int i = 0; i < file_->GetFilterCount(); ++i) {
         QString description = Text(file_->GetFilterDescription(i));
@@ -38,10 +50,20 @@ void XANQtFileDialog::Sync(XANChange what) {
         filters << description;
       }
       filters << tr("All files (*)");
-      setNameFilters(filters);
+      if (filters != nameFilters()) setNameFilters(filters);
+      const int selected = file_->GetSelectedFilter();
+      const QString shown = filters.value(selected < 0 ? filters.size() - 1 : selected);
+      if (selectedNameFilter() != shown) selectNameFilter(shown);
       const QString directory = Text(file_->GetDirectory());
-      if (!directory.isEmpty()) setDirectory(directory);
-      if (!file_->GetFileName().IsEmpty()) selectFile(Text(file_->GetFileName()));
+      if (!directory.isEmpty() && directory != shownDirectory_) {
+        shownDirectory_ = directory;
+        setDirectory(directory);
+      }
+      const QString name = Text(file_->GetFileName());
+      if (!name.isEmpty() && name != shownName_) {
+        shownName_ = name;
+        selectFile(name);
+      }
       break;
     }
     case XANChange::Visibility:

@@ -4,6 +4,7 @@
 // Its Save / Open is the object's UserChoose with the chosen path; the object decides what
 // follows (an overwrite question, staying open, closing), so the dialog never closes itself.
 // Cancel is PressCancel, the close box CloseWindow. A chosen folder is opened instead.
+// Picking a filter is the object's UserChooseFilter.
 
 #include <QFileDialog>
 
@@ -28,4 +29,6 @@ class XANQtFileDialog : public QFileDialog, public XANQtView {
 
  private:
   XANDlgFile* file_;
+  bool syncing_ = false;  // the object's state is being shown: not the user's choice
+  QString shownDirectory_, shownName_;
 };

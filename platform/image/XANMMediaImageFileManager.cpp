@@ -19,12 +19,35 @@
 
 namespace {
 
+constexpr const char* kNotAPicture = "not a BMP, PNG or JPEG picture";
+
 // A file is read whole into memory; beyond the picture budget plus room for headers and
 // metadata no picture file we accept can be.
 constexpr std::size_t kFileSlack = std::size_t{16} << 20;
 
+bool gReportOnStderr = true;
+char gLastReason[256];
+char gLastDetail[256];
+
 void Report(const char* name, const XANImageCodecStatus& status) {
+  std::snprintf(gLastReason, sizeof gLastReason, "%s", status.Reason());
+  std::snprintf(gLastDetail, sizeof gLastDetail, "%s", status.Detail());
+  if (!gReportOnStderr) return;
   std::fprintf(stderr, "%s: %s\n", name && *name ? name : "(unnamed)", status.Reason());
+}
+
+// What a user is told of a failure whose reader gave only its own words.
+const char* PlainOfType(int type) {
+  switch (type) {
+    case XANMMediaImageFileManager::kBMP:
+      return "the BMP data is damaged";
+    case XANMMediaImageFileManager::kPNG:
+      return "the PNG data is damaged";
+    case XANMMediaImageFileManager::kJPEG:
+      return "the JPEG data is damaged";
+    default:
+      return kNotAPicture;
+  }
 }
 
 // Options: words separated by spaces or commas; "quality=N" (1..100, default 90) and "grey".
@@ -80,7 +103,8 @@ int XANMMediaImageFileManager::Write(const XANPixelImage* image, const XANUnicod
     else if (path.IsEmpty())
       status.Fail("no file name");
     else
-      status.Fail("unknown image type %d", type);
+      status.FailPlain("the name does not say which type to write (.bmp, .png or .jpg)",
+                       "unknown image type %d", type);
     Report(name, status);
     return -1;
   }
@@ -95,7 +119,8 @@ int XANMMediaImageFileManager::Write(const XANPixelImage* image, const XANUnicod
   if (image->GetFormat() != XANPixelImage::kRGBA) {
     converted = image->Duplicate(XANPixelImage::kRGBA);
     if (!converted) {
-      status.Fail("cannot convert the picture for writing");
+      status.FailPlain("there is not enough memory to write it",
+                       "cannot convert the picture for writing");
       Report(name, status);
       return -5;
     }
@@ -140,34 +165,43 @@ XANPixelImage* XANMMediaImageFileManager::Read(const char* path) {
   }
   const int fd = open(path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    status.Fail("cannot open: %s", std::strerror(errno));
+    const int error = errno;
+    status.FailPlain(XANImageCodecStatus::PlainError(error), "cannot open: %s",
+                     std::strerror(error));
     Report(path, status);
     return nullptr;
   }
   struct stat st;
   unsigned char* data = nullptr;
   std::size_t size = 0;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    status.Fail("not a regular file");
+  if (fstat(fd, &st) != 0) {
+    status.Fail("cannot be examined: %s", std::strerror(errno));
+  } else if (S_ISDIR(st.st_mode)) {
+    status.FailPlain("it is a folder", "not a regular file");
+  } else if (!S_ISREG(st.st_mode)) {
+    status.FailPlain("it is not a file", "not a regular file");
   } else if (st.st_size <= 0) {
-    status.Fail("empty file");
+    status.FailPlain("the file is empty", "empty file");
   } else if (static_cast<unsigned long long>(st.st_size) >
              XANPixelImage::GetMemoryBudget() + kFileSlack) {
-    status.Fail("file of %lld bytes is too large for the picture budget",
-                static_cast<long long>(st.st_size));
+    status.FileTooBig(static_cast<unsigned long long>(st.st_size),
+                      XANPixelImage::GetMemoryBudget() + kFileSlack);
   } else {
     size = static_cast<std::size_t>(st.st_size);
     data = static_cast<unsigned char*>(std::malloc(size));
-    if (!data) status.Fail("out of memory");
+    if (!data) status.FailPlain("there is not enough memory to read it", "out of memory");
     std::size_t done = 0;
     while (data && done < size) {
       const ssize_t n = ::read(fd, data + done, size - done);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) {
-        if (n < 0)
-          status.Fail("read error: %s", std::strerror(errno));
-        else
-          status.Fail("file shrank while being read");
+        if (n < 0) {
+          const int error = errno;
+          status.FailPlain(XANImageCodecStatus::PlainError(error), "read error: %s",
+                           std::strerror(error));
+        } else {
+          status.FailPlain("the file changed while it was read", "file shrank while being read");
+        }
         break;
       }
       done += static_cast<std::size_t>(n);
@@ -188,20 +222,46 @@ XANPixelImage* XANMMediaImageFileManager::ReadFromMemory(const unsigned char* da
                                                          unsigned long size, const char* name) {
   XANImageCodecStatus status;
   XANPixelImage* image = nullptr;
+  const int type = GetTypeFromContent(data, size);
   if (!data || size == 0) {
-    status.Fail("empty file");
-  } else if (XANBmpCodec::HasSignature(data, size)) {
+    status.FailPlain("the file is empty", "empty file");
+  } else if (type == kBMP) {
     image = XANBmpCodec::Read(data, size, status);
-  } else if (XANPngCodec::HasSignature(data, size)) {
+  } else if (type == kPNG) {
     image = XANPngCodec::Read(data, size, status);
-  } else if (XANJpegCodec::HasSignature(data, size)) {
+  } else if (type == kJPEG) {
     image = XANJpegCodec::Read(data, size, status);
   } else {
-    status.Fail("not a BMP, PNG or JPEG file");
+    status.FailPlain(kNotAPicture, "no BMP, PNG or JPEG signature");
   }
   if (!image) {
     if (!status.Failed()) status.Fail("cannot be read");
+    status.Explain(PlainOfType(type));
     Report(name, status);
   }
   return image;
 }
+
+int XANMMediaImageFileManager::GetTypeFromContent(const unsigned char* data, unsigned long size) {
+  if (!data) return kUnknown;
+  if (XANBmpCodec::HasSignature(data, size)) return kBMP;
+  if (XANPngCodec::HasSignature(data, size)) return kPNG;
+  if (XANJpegCodec::HasSignature(data, size)) return kJPEG;
+  return kUnknown;
+}
+
+int XANMMediaImageFileManager::GetTypeOfFile(const char* path) {
+  if (!path) return kUnknown;
+  const int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return kUnknown;
+  unsigned char head[16];
+  const ssize_t n = ::read(fd, head, sizeof head);
+  close(fd);
+  return n > 0 ? GetTypeFromContent(head, static_cast<unsigned long>(n)) : kUnknown;
+}
+
+const char* XANMMediaImageFileManager::GetLastReason() { return gLastReason; }
+
+const char* XANMMediaImageFileManager::GetLastDetail() { return gLastDetail; }
+
+void XANMMediaImageFileManager::SetReportOnStderr(bool report) { gReportOnStderr = report; }

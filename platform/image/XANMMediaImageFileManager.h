@@ -9,8 +9,11 @@
 // PNG through libpng (every colour type and depth, interlace, tRNS as alpha, 16 bits scaled
 // to 8, no gamma correction); JPEG through libjpeg (grey, colour, CMYK; data that ends early
 // is refused). The type is taken from the file's signature, not its name. A corrupt, truncated or
-// hostile file gives null and one line on stderr ("<path>: <reason>"); a declared size over the
-// picture budget is refused before any pixel is allocated.
+// hostile file gives null and one line on stderr ("<path>: <reason>", the reason in a user's
+// words: "the PNG data is damaged", "the file ends early"); a declared size over the picture
+// budget is refused before any pixel is allocated. The last failure's reason, and its detail
+// in the readers' and libraries' own words, stay readable until the next failure; a program
+// that tells its user itself turns the stderr line off.
 //
 // Writing: BMP 32 bits with alpha (BITMAPV4 header with bit masks, bottom-up), PNG RGBA 8 bits
 // (or RGB when every alpha is 255), JPEG colour at quality 90 unless told otherwise (alpha
@@ -50,4 +53,12 @@ class XANMMediaImageFileManager {
   // The same from bytes in memory (fuzzing, tests); `name` prefixes the stderr line.
   static XANPixelImage* ReadFromMemory(const unsigned char* data, unsigned long size,
                                        const char* name = "memory");
+  // The type the bytes' signature names (kUnknown for none), and that of a file's first bytes.
+  static int GetTypeFromContent(const unsigned char* data, unsigned long size);
+  static int GetTypeOfFile(const char* path);
+  // The last failed Read or Write: what a user is told, and the detail behind it.
+  static const char* GetLastReason();
+  static const char* GetLastDetail();
+  // The one stderr line of each failure (on by default).
+  static void SetReportOnStderr(bool report);
 };

@@ -174,6 +174,12 @@ bool XANInputDriver::ChooseFile(const char* path, const char* nameOrPath) {
   return Act([file, chosen] { file->UserChoose(chosen); });
 }
 
+bool XANInputDriver::ChooseFilter(const char* path, int index) {
+  auto* file = Reachable<XANDlgFile>(*this, path);
+  if (!file || index < -1 || index >= file->GetFilterCount()) return false;
+  return Act([file, index] { file->UserChooseFilter(index); });
+}
+
 XANViewer* XANInputDriver::FindViewer(const char* path) const {
   XANDialog* object = Find(path);
   if (!object) return nullptr;

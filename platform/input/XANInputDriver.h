@@ -59,6 +59,8 @@ class XANInputDriver {
   bool CloseWindow(const char* path);
   // A file dialog: choose this name or path and confirm.
   bool ChooseFile(const char* path, const char* nameOrPath);
+  // A file dialog: pick the filter at index (-1: one outside the object's list).
+  bool ChooseFilter(const char* path, int index);
 
   // Viewer gestures (see above). Click is press + release at one place; DoubleClick is a
   // click followed by a second click that the viewer reports as a double click (manipulators

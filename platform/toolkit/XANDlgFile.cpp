@@ -15,6 +15,7 @@ void XANDlgFile::SetFilterStrings(const XANUnicodeString* descriptions,
     descriptions_.push_back(descriptions[i]);
     patterns_.push_back(patterns[i]);
   }
+  if (selectedFilter_ >= GetFilterCount()) selectedFilter_ = 0;
   Changed(XANChange::Selection);
 }
 
@@ -26,6 +27,20 @@ XANUnicodeString XANDlgFile::GetFilterDescription(int i) const {
 XANUnicodeString XANDlgFile::GetFilterPattern(int i) const {
   if (i < 0 || i >= GetFilterCount()) return XANUnicodeString();
   return patterns_[static_cast<std::size_t>(i)];
+}
+
+void XANDlgFile::SetSelectedFilter(int index) {
+  if (index < -1 || index >= GetFilterCount() || index == selectedFilter_) return;
+  selectedFilter_ = index;
+  Changed(XANChange::Selection);
+}
+
+void XANDlgFile::UserChooseFilter(int index) {
+  if (index < -1 || index >= GetFilterCount()) return;
+  const bool changed = index != selectedFilter_ || !filterChosen_;
+  selectedFilter_ = index;
+  filterChosen_ = true;
+  if (changed) Changed(XANChange::Selection);
 }
 
 void XANDlgFile::SetDirectory(const XANUnicodeString& directory) {

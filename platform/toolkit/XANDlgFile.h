@@ -3,6 +3,9 @@
 // (the presenter labels OK "Save" and lets the user type a new name); else an open dialog.
 // The selection is the chosen file's full path: the typed or chosen name, joined to the
 // directory when it is not absolute.
+// The filter shown is SelectedFilter (0 at first): the program presets it, the user picks
+// another with UserChooseFilter, which the object remembers (WasFilterChosen); -1 names a
+// filter outside the object's list (a presenter's own "all files").
 
 #include <vector>
 
@@ -20,6 +23,9 @@ class XANDlgFile : public XANDlgDialog {
   int GetFilterCount() const { return static_cast<int>(descriptions_.size()); }
   XANUnicodeString GetFilterDescription(int i) const;
   XANUnicodeString GetFilterPattern(int i) const;
+  void SetSelectedFilter(int index);
+  int GetSelectedFilter() const { return selectedFilter_; }
+  bool WasFilterChosen() const { return filterChosen_; }
   void SetDirectory(const XANUnicodeString& directory);
   const XANUnicodeString& GetDirectory() const { return directory_; }
   void SetFileName(const XANUnicodeString& name);
@@ -32,9 +38,13 @@ class XANDlgFile : public XANDlgDialog {
 
   // The user chooses a file (name or path) and confirms: the selection is set, then OK.
   void UserChoose(const XANUnicodeString& nameOrPath);
+  // The user picks the filter at index (-1: one of the presenter's own).
+  void UserChooseFilter(int index);
   const char* GetPresentationKind() const override { return "File"; }
 
  private:
   std::vector<XANUnicodeString> descriptions_, patterns_;
   XANUnicodeString directory_, fileName_, selection_;
+  int selectedFilter_ = 0;
+  bool filterChosen_ = false;
 };

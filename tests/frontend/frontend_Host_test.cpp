@@ -195,7 +195,8 @@ class HostTest : public QObject {
     Run missing = RunProgram({folder.filePath("missing.png")});
     QCOMPARE(missing.status, 1);
     QCOMPARE(missing.err.count('\n'), 1);
-    QVERIFY(missing.err.contains("cannot read") && missing.err.contains("missing.png"));
+    QCOMPARE(missing.err, "rasterpad: cannot open " + folder.filePath("missing.png") +
+                              ": there is no such file\n");
 
     QFile garbage(folder.filePath("garbage.png"));
     QVERIFY(garbage.open(QIODevice::WriteOnly));

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "editframe/XANMMediaImageDlgFrmEdit.h"
+#include "editor/XANMMediaImageDlgEdit.h"
 #include "platform/base/XANFaultInjector.h"
+#include "platform/image/XANMMediaImageDlgInfo.h"
 #include "platform/image/XANPixelImage.h"
 #include "platform/toolkit/XANDlgFile.h"
 #include "tests/support/EditorHost.h"
@@ -37,7 +39,8 @@ class SaveTest : public EditorHostTest {
     for (std::size_t i = 0; i < picture_->GetByteCount(); ++i) {
       p[i] = (i % 4 == 3) ? 255 : static_cast<unsigned char>(i * 5 + 1);
     }
-    ASSERT_NE(Host().Launch(*picture_), nullptr);
+    editor_ = Host().Launch(*picture_);
+    ASSERT_NE(editor_, nullptr);
     ASSERT_NE(Host().Frame(), nullptr);
   }
   void TearDown() override {
@@ -67,6 +70,7 @@ class SaveTest : public EditorHostTest {
   }
 
   XANPixelImage* picture_ = nullptr;
+  XANMMediaImageDlgEdit* editor_ = nullptr;
   XANTempDir folder_;
 };
 
@@ -80,9 +84,20 @@ TEST_F(SaveTest, DialogFirstProposesTheEditorsNameWithTheBitmapFilter) {
   EXPECT_TRUE(dialog->IsSaveDialog());
   EXPECT_EQ(dialog->GetFileName(), "Editor");
   EXPECT_EQ(dialog->GetDirectory(), "");
-  ASSERT_EQ(dialog->GetFilterCount(), 1);
-  EXPECT_EQ(dialog->GetFilterDescription(0), "Bitmap file (*.bmp)");
-  EXPECT_EQ(dialog->GetFilterPattern(0), "*.bmp");
+  EXPECT_EQ(dialog->GetTitle(), "Save As");
+  const std::vector<std::pair<std::string, std::string>> filters = {
+      {"PNG picture (*.png)", "*.png"},
+      {"BMP picture (*.bmp)", "*.bmp"},
+      {"JPEG picture (*.jpg *.jpeg)", "*.jpg *.jpeg"},
+      {"ICO picture (*.ico)", "*.ico"},
+      {"All pictures", "*.png *.bmp *.jpg *.jpeg *.ico"}};
+  ASSERT_EQ(dialog->GetFilterCount(), static_cast<int>(filters.size()));
+  for (int i = 0; i < dialog->GetFilterCount(); ++i) {
+    EXPECT_EQ(dialog->GetFilterDescription(i).Std(), filters[i].first);
+    EXPECT_EQ(dialog->GetFilterPattern(i).Std(), filters[i].second);
+  }
+  // A name without a type is saved as BMP: that filter is shown.
+  EXPECT_EQ(dialog->GetSelectedFilter(), 1);
 
   // OK without a chosen name saves nothing (no ".bmp" in the working folder) and waits.
   ASSERT_TRUE(Host().Driver().PressOK(kDialog));
@@ -132,6 +147,65 @@ TEST_F(SaveTest, ExtensionDecidesTheFileType) {
   ASSERT_NE(Dialog(), nullptr);
   EXPECT_EQ(Dialog()->GetDirectory(), folder_.Path());
   EXPECT_EQ(Dialog()->GetFileName(), "notes.txt.bmp");
+}
+
+// A host that opened a file has Save propose its folder, name and type, and Properties show
+// it; a path too long for the editor leaves the identifier.
+TEST_F(SaveTest, ProposesTheFileTheHostOpened) {
+  const struct {
+    const char* name;
+    int filter;
+  } cases[] = {{"holiday.png", 0}, {"scan.BMP", 1}, {"photo.jpeg", 2}, {"camera.jpg", 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = folder_.Path() + "/" + c.name;
+    ASSERT_TRUE(editor_->SetFilePath(XANUnicodeString(path)));
+    ASSERT_TRUE(Host().Driver().Click(kSave));
+    ASSERT_NE(Dialog(), nullptr);
+    EXPECT_EQ(Dialog()->GetDirectory(), folder_.Path());
+    EXPECT_EQ(Dialog()->GetFileName(), c.name);
+    EXPECT_EQ(Dialog()->GetSelectedFilter(), c.filter);
+    EXPECT_FALSE(Dialog()->WasFilterChosen());
+    ASSERT_TRUE(Host().Driver().PressCancel(kDialog));
+    ASSERT_TRUE(Host().Driver().Click("Editor/Frame/CommandBar/Property"));
+    ASSERT_NE(Host().Frame()->GetInfoDialog(), nullptr);
+    EXPECT_EQ(Host().Frame()->GetInfoDialog()->GetPathText().Std(), path);
+  }
+  const std::string kept = Host().Frame()->GetPathBuffer();
+  EXPECT_FALSE(editor_->SetFilePath(XANUnicodeString("/" + std::string(300, 'a') + ".png")));
+  EXPECT_FALSE(editor_->SetFilePath(XANUnicodeString("")));
+  EXPECT_EQ(Host().Frame()->GetPathBuffer(), kept);
+}
+
+// The filter the user picks names the type of a name typed without a known one; without a
+// pick (or with "All pictures") such a name gets ".bmp".
+TEST_F(SaveTest, APickedFilterGivesTheTypeOfANameWithoutOne) {
+  const struct {
+    int filter;  // -1: none picked
+    const char* chosen;
+    const char* written;
+    std::string signature;
+  } cases[] = {{-1, "copy", "copy.bmp", "BM"},
+               {0, "copy", "copy.png", "\x89PNG"},
+               {2, "copy", "copy.jpg", "\xFF\xD8\xFF"},
+               {1, "copy", "copy.bmp", "BM"},
+               {4, "any", "any.bmp", "BM"},
+               {0, "kept.bmp", "kept.bmp", "BM"},
+               {2, "pic.JPG", "pic.JPG", "\xFF\xD8\xFF"}};
+  ASSERT_TRUE(editor_->SetFilePath(XANUnicodeString(folder_.Path() + "/holiday.png")));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.chosen + std::string(" with filter ") + std::to_string(c.filter));
+    ASSERT_TRUE(Host().Driver().Click(kSave));
+    if (c.filter >= 0) {
+      ASSERT_TRUE(Host().Driver().ChooseFilter(kDialog, c.filter));
+    }
+    ASSERT_TRUE(Host().Driver().ChooseFile(kDialog, (folder_.Path() + "/" + c.chosen).c_str()));
+    const std::string written = folder_.Path() + "/" + c.written;
+    EXPECT_EQ(ReadFile(written).substr(0, c.signature.size()), c.signature);
+    EXPECT_STREQ(Host().Frame()->GetPathBuffer(), written.c_str());
+    std::filesystem::remove(written);
+  }
+  EXPECT_TRUE(FolderNames(folder_.Path()).empty());
 }
 
 // The name holds printf directives: the question shows them as they are.

@@ -341,11 +341,12 @@ TEST(FileReadTest, TruncatedAndCorruptFilesAreRefusedWithOneLine) {
   }
   std::string err;
   EXPECT_EQ(ReadCapturing(Bytes{'G', 'I', 'F', '8', '9', 'a'}, err, "anim.gif"), nullptr);
-  EXPECT_EQ(err, "anim.gif: not a BMP, PNG or JPEG file\n");
+  EXPECT_EQ(err, "anim.gif: not a BMP, PNG or JPEG picture\n");
   testing::internal::CaptureStderr();
   EXPECT_EQ(XANPixelImage::CreateFromFile("/nonexistent/dir/pic.png"), nullptr);
-  EXPECT_EQ(
-      testing::internal::GetCapturedStderr().rfind("/nonexistent/dir/pic.png: cannot open", 0), 0u);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "/nonexistent/dir/pic.png: there is no such file or folder\n");
+  EXPECT_STREQ(Manager::GetLastDetail(), "cannot open: No such file or directory");
 }
 
 // A file that declares a picture over the budget is refused before any pixel is allocated,
@@ -366,12 +367,21 @@ TEST(FileReadTest, DeclaredSizesOverTheBudgetAreRefusedWithoutAllocating) {
   for (int i = 0; i < 4; ++i) bigBmp[18 + i] = bigBmp[22 + i] = (40000 >> (8 * i)) & 0xFF;
   Bytes bigPng = GreyPng(40000, 40000, {{0}});
   XANPixelImage::SetMemoryBudget(64 * 64 * 4 - 1);
-  for (const Bytes& f : std::vector<Bytes>{files[0], files[1], files[2], bigBmp, bigPng}) {
+  // Figures that round to the same would read as fitting: they are given in bytes.
+  const std::string small =
+      "test: the picture is 64 \u00d7 64, which needs 16384 bytes; the limit is 16383 bytes "
+      "(set XAN_PICTURE_BUDGET to raise it)\n";
+  const std::string big =
+      "test: the picture is 40000 \u00d7 40000, which needs 6 GiB; the limit is 16 KiB "
+      "(set XAN_PICTURE_BUDGET to raise it)\n";
+  const std::vector<std::pair<Bytes, std::string>> refused = {
+      {files[0], small}, {files[1], small}, {files[2], small}, {bigBmp, big}, {bigPng, big}};
+  for (const auto& [f, message] : refused) {
     XANFaultInjector::Reset();
     std::string err;
     EXPECT_EQ(ReadCapturing(f, err), nullptr);
     EXPECT_EQ(XANFaultInjector::AllocationCount(), 0) << err;
-    EXPECT_NE(err.find("over the picture budget"), std::string::npos) << err;
+    EXPECT_EQ(err, message);
   }
   XANPixelImage::SetMemoryBudget(budget);
   for (const Bytes& f : files) {

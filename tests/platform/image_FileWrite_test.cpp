@@ -221,7 +221,7 @@ TEST_F(FileWriteTest, BadArgumentsAreRefused) {
   EXPECT_EQ(Write(nullptr, dir_ + "/n.bmp", Manager::kBMP), -1);
   EXPECT_EQ(Write(picture.get(), "", Manager::kBMP), -1);
   EXPECT_EQ(Write(picture.get(), dir_ + "/n.gif", 0, &err), -1);
-  EXPECT_EQ(err, dir_ + "/n.gif: unknown image type 0\n");
+  EXPECT_EQ(err, dir_ + "/n.gif: the name does not say which type to write (.bmp, .png or .jpg)\n");
   EXPECT_EQ(Write(empty.get(), dir_ + "/n.png", Manager::kPNG), -1);
   EXPECT_TRUE(Entries().empty());
 }
@@ -242,21 +242,22 @@ TEST_F(FileWriteTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
   WriteText(old, "the old file");
   chmod(old.c_str(), 0640);
 
-  EXPECT_EQ(Write(picture.get(), dir_ + "/missing/new.png", Manager::kPNG), -2);
+  std::string err;
+  EXPECT_EQ(Write(picture.get(), dir_ + "/missing/new.png", Manager::kPNG, &err), -2);
+  EXPECT_EQ(err, dir_ + "/missing/new.png: the folder " + dir_ + "/missing does not exist\n");
 
   mkdir((dir_ + "/folder.bmp").c_str(), 0755);
-  std::string err;
   EXPECT_EQ(Write(picture.get(), dir_ + "/folder.bmp", Manager::kBMP, &err), -4);
-  EXPECT_NE(err.find("cannot replace"), std::string::npos) << err;
+  EXPECT_NE(err.find("a folder of that name is in the way"), std::string::npos) << err;
 
   for (int type : {Manager::kBMP, Manager::kPNG, Manager::kJPEG}) {
     XANFaultInjector::FailNextAllocationOf("XANFileWrite");
     EXPECT_EQ(Write(picture.get(), old, type, &err), -3) << type;
-    EXPECT_NE(err.find("write error"), std::string::npos) << err;
+    EXPECT_NE(err.find("the disk reported an input/output error"), std::string::npos) << err;
     for (long long after : {0LL, 100LL, 70000LL}) {
       Manager::SetWriteFailureAfterBytes(after);
       EXPECT_EQ(Write(picture.get(), old, type, &err), -3) << type << " after " << after;
-      EXPECT_NE(err.find("No space left"), std::string::npos) << err;
+      EXPECT_NE(err.find("the disk is full"), std::string::npos) << err;
     }
     Manager::SetWriteFailureAfterBytes(-1);
   }

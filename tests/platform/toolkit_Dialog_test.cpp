@@ -282,6 +282,37 @@ TEST_F(DialogTest, ScrollBarUserPositionStaysInsideTheRangeLessTheBox) {
   EXPECT_EQ(bar->GetScrollPos(), 0);
 }
 
+// The filter shown: the program presets it, the user picks one (or one of the presenter's
+// own, -1), and the object remembers that the user did; an index it has no filter for is
+// ignored, and fewer filters bring the shown one back to the first.
+TEST_F(DialogTest, FileDialogKeepsTheFilterShownAndWhetherTheUserPickedIt) {
+  auto* file = new (std::nothrow) XANDlgFile(window, "SaveAs", 0x800200);
+  ASSERT_NE(file, nullptr);
+  const XANUnicodeString descriptions[] = {"PNG", "BMP", "JPEG"};
+  const XANUnicodeString patterns[] = {"*.png", "*.bmp", "*.jpg"};
+  file->SetFilterStrings(descriptions, patterns, 3);
+  EXPECT_EQ(file->GetSelectedFilter(), 0);
+  file->SetSelectedFilter(2);
+  file->SetSelectedFilter(3);
+  file->SetSelectedFilter(-2);
+  EXPECT_EQ(file->GetSelectedFilter(), 2);
+  EXPECT_FALSE(file->WasFilterChosen());
+  file->UserChooseFilter(7);
+  EXPECT_FALSE(file->WasFilterChosen());
+  file->UserChooseFilter(1);
+  EXPECT_EQ(file->GetSelectedFilter(), 1);
+  EXPECT_TRUE(file->WasFilterChosen());
+  file->UserChooseFilter(-1);
+  EXPECT_EQ(file->GetSelectedFilter(), -1);
+  file->SetFilterStrings(descriptions, patterns, 1);
+  EXPECT_EQ(file->GetSelectedFilter(), -1);  // still none of the object's
+  file->SetSelectedFilter(0);
+  file->SetFilterStrings(descriptions, patterns, 3);
+  file->SetSelectedFilter(2);
+  file->SetFilterStrings(descriptions, patterns, 2);
+  EXPECT_EQ(file->GetSelectedFilter(), 0);
+}
+
 TEST_F(DialogTest, FileDialogJoinsARelativeChoiceToItsDirectoryAndNeverCutsIt) {
   auto* file = new (std::nothrow) XANDlgFile(window, "SaveAs", 0x800200);
   ASSERT_NE(file, nullptr);

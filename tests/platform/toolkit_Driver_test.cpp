@@ -175,6 +175,10 @@ TEST_F(DriverTest, RefusesWhatAUserCouldNotReach) {
        [&] { return d.PressOK("Editor"); }},
       {"hidden file dialog", [&] { file->SetVisibility(4); }, [&] { file->SetVisibility(2); },
        [&] { return d.ChooseFile("Editor/SaveAs", "a.bmp"); }},
+      {"file filter out of range", [] {}, [] {},
+       [&] { return d.ChooseFilter("Editor/SaveAs", file->GetFilterCount()); }},
+      {"filter of a hidden file dialog", [&] { file->SetVisibility(4); },
+       [&] { file->SetVisibility(2); }, [&] { return d.ChooseFilter("Editor/SaveAs", -1); }},
       {"hidden viewer", [&] { viewer->SetVisibility(4); }, [&] { viewer->SetVisibility(2); },
        [&] { return d.ClickAt("Editor/Viewer", 5, 5); }},
   };

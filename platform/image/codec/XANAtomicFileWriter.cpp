@@ -41,7 +41,20 @@ int XANAtomicFileWriter::Open(const char* path, XANImageCodecStatus& status) {
   temporary_ = folder + (slash == std::string::npos ? "/." : ".") + name + ".XXXXXX";
   fd_ = mkstemp(temporary_.data());
   if (fd_ < 0) {
-    status.Fail("cannot create a temporary file in %s: %s", folder.c_str(), std::strerror(errno));
+    const int error = errno;
+    // The folder as a user names it: without the slash that joins it to the name.
+    const std::string named =
+        folder.size() > 1 && folder.back() == '/' ? folder.substr(0, folder.size() - 1) : folder;
+    char plain[256];
+    if (error == ENOENT) {
+      std::snprintf(plain, sizeof plain, "the folder %s does not exist", named.c_str());
+    } else if (error == EACCES || error == EPERM) {
+      std::snprintf(plain, sizeof plain, "you may not write in the folder %s", named.c_str());
+    } else {
+      std::snprintf(plain, sizeof plain, "%s", XANImageCodecStatus::PlainError(error));
+    }
+    status.FailPlain(plain, "cannot create a temporary file in %s: %s", folder.c_str(),
+                     std::strerror(error));
     temporary_.clear();
     failed_ = true;
     return -2;
@@ -69,7 +82,7 @@ bool XANAtomicFileWriter::WriteToDisk(const unsigned char* data, std::size_t siz
   if (failed_ || fd_ < 0) return false;
   if (XANFaultInjector::ShouldFail("XANFileWrite")) {
     failed_ = true;
-    status_->Fail("write error: %s", std::strerror(EIO));
+    status_->FailPlain(XANImageCodecStatus::PlainError(EIO), "write error: %s", std::strerror(EIO));
     return false;
   }
   bool full = false;
@@ -82,7 +95,9 @@ bool XANAtomicFileWriter::WriteToDisk(const unsigned char* data, std::size_t siz
     if (n < 0) {
       if (errno == EINTR) continue;
       failed_ = true;
-      status_->Fail("write error: %s", std::strerror(errno));
+      const int error = errno;
+      status_->FailPlain(XANImageCodecStatus::PlainError(error), "write error: %s",
+                         std::strerror(error));
       return false;
     }
     data += n;
@@ -91,7 +106,8 @@ bool XANAtomicFileWriter::WriteToDisk(const unsigned char* data, std::size_t siz
   }
   if (full) {
     failed_ = true;
-    status_->Fail("write error: %s", std::strerror(ENOSPC));
+    status_->FailPlain(XANImageCodecStatus::PlainError(ENOSPC), "write error: %s",
+                       std::strerror(ENOSPC));
     return false;
   }
   return true;
@@ -133,20 +149,28 @@ int XANAtomicFileWriter::Commit() {
     return -3;
   }
   if (fsync(fd_) != 0) {
-    status_->Fail("cannot flush the file to the disk: %s", std::strerror(errno));
+    const int error = errno;
+    status_->FailPlain(XANImageCodecStatus::PlainError(error),
+                       "cannot flush the file to the disk: %s", std::strerror(error));
     Abort();
     return -3;
   }
   const int fd = fd_;
   fd_ = -1;
   if (close(fd) != 0) {
-    status_->Fail("write error on close: %s", std::strerror(errno));
+    const int error = errno;
+    status_->FailPlain(XANImageCodecStatus::PlainError(error), "write error on close: %s",
+                       std::strerror(error));
     unlink(temporary_.c_str());
     temporary_.clear();
     return -3;
   }
   if (rename(temporary_.c_str(), target_.c_str()) != 0) {
-    status_->Fail("cannot replace the file: %s", std::strerror(errno));
+    const int error = errno;
+    status_->FailPlain(error == EISDIR || error == ENOTEMPTY || error == EEXIST
+                           ? "a folder of that name is in the way"
+                           : XANImageCodecStatus::PlainError(error),
+                       "cannot replace the file: %s", std::strerror(error));
     unlink(temporary_.c_str());
     temporary_.clear();
     return -4;

@@ -10,6 +10,9 @@
 
 namespace {
 
+constexpr const char* kEndsEarly = "the file ends early";
+constexpr const char* kNoMemory = "there is not enough memory for the picture";
+
 using U8 = unsigned char;
 
 std::uint32_t U16(const U8* p) { return p[0] | p[1] << 8; }
@@ -70,14 +73,14 @@ struct Header {
 };
 
 bool ParseHeader(const U8* d, std::size_t size, Header& h, XANImageCodecStatus& status) {
-  if (size < 18) return status.Fail("truncated BMP header");
+  if (size < 18) return status.FailPlain(kEndsEarly, "truncated BMP header");
   h.dataOffset = U32(d + 10);
   const std::uint32_t hsize = U32(d + 14);
   const bool os2v1 = hsize == 12;
   const bool windows = hsize == 40 || hsize == 52 || hsize == 56 || hsize == 108 || hsize == 124;
   const bool os2v2 = !windows && hsize >= 16 && hsize <= 64;
   if (!os2v1 && !windows && !os2v2) return status.Fail("unknown BMP header size %u", hsize);
-  if (size - 14 < hsize) return status.Fail("truncated BMP header");
+  if (size - 14 < hsize) return status.FailPlain(kEndsEarly, "truncated BMP header");
   const U8* ih = d + 14;
   int planes;
   if (os2v1) {
@@ -104,12 +107,17 @@ bool ParseHeader(const U8* d, std::size_t size, Header& h, XANImageCodecStatus& 
       for (std::size_t i = 0; i < 3; ++i) h.masks[i] = U32(ih + 40 + 4 * i);
       if (hsize >= 56) h.masks[3] = U32(ih + 52);
     } else {
-      if (size - afterHeader < 4 * count) return status.Fail("truncated BMP bit masks");
+      if (size - afterHeader < 4 * count)
+        return status.FailPlain(kEndsEarly, "truncated BMP bit masks");
       for (std::size_t i = 0; i < count; ++i) h.masks[i] = U32(d + afterHeader + 4 * i);
       afterHeader += 4 * count;
     }
   }
   h.paletteStart = afterHeader;
+  // Such files leave the bit count 0: what they hold is said before it is checked.
+  if (h.compression == kJPEG || h.compression == kPNG)
+    return status.FailPlain("BMP pictures holding a JPEG or PNG are not supported",
+                            "BMP with an embedded JPEG or PNG (compression %u)", h.compression);
   if (planes != 1) return status.Fail("bad BMP plane count %d", planes);
   if (h.bpp != 1 && h.bpp != 2 && h.bpp != 4 && h.bpp != 8 && h.bpp != 16 && h.bpp != 24 &&
       h.bpp != 32)
@@ -127,9 +135,6 @@ bool ParseHeader(const U8* d, std::size_t size, Header& h, XANImageCodecStatus& 
     case kAlphaBitFields:
       if (h.bpp != 16 && h.bpp != 32) return status.Fail("bit fields with %d bits a pixel", h.bpp);
       break;
-    case kJPEG:
-    case kPNG:
-      return status.Fail("BMP with an embedded JPEG or PNG is not supported");
     default:
       return status.Fail("unknown BMP compression %u", h.compression);
   }
@@ -215,7 +220,7 @@ bool DecodeRle(const U8* d, std::size_t size, const Header& h, const U8 palette[
     ++x;
   };
   while (y < ht) {
-    if (size - p < 2) return status.Fail("BMP RLE data ends early");
+    if (size - p < 2) return status.FailPlain(kEndsEarly, "BMP RLE data ends early");
     const int n = d[p], v = d[p + 1];
     p += 2;
     if (n > 0) {
@@ -227,7 +232,7 @@ bool DecodeRle(const U8* d, std::size_t size, const Header& h, const U8 palette[
     } else if (v == 1) {
       return true;
     } else if (v == 2) {
-      if (size - p < 2) return status.Fail("BMP RLE data ends early");
+      if (size - p < 2) return status.FailPlain(kEndsEarly, "BMP RLE data ends early");
       x += d[p];
       y += d[p + 1];
       p += 2;
@@ -235,7 +240,7 @@ bool DecodeRle(const U8* d, std::size_t size, const Header& h, const U8 palette[
         return status.Fail("BMP RLE move leaves the picture");
     } else {
       const std::size_t bytes = rle4 ? (v + 1) / 2 : v, padded = bytes + (bytes & 1);
-      if (size - p < bytes) return status.Fail("BMP RLE data ends early");
+      if (size - p < bytes) return status.FailPlain(kEndsEarly, "BMP RLE data ends early");
       if (v > w - x) return status.Fail("BMP RLE run leaves its row");
       for (int k = 0; k < v; ++k)
         put(rle4 ? ((k & 1) ? d[p + k / 2] & 15 : d[p + k / 2] >> 4) : d[p + k]);
@@ -259,16 +264,16 @@ XANPixelImage* XANBmpCodec::Read(const unsigned char* d, std::size_t size,
   const unsigned long long bytes =
       static_cast<unsigned long long>(h.width) * static_cast<unsigned long long>(rows) * 4;
   if (bytes > XANPixelImage::GetMemoryBudget()) {
-    status.Fail("%lld x %lld picture is over the picture budget of %zu bytes", h.width, rows,
-                XANPixelImage::GetMemoryBudget());
+    status.TooBig(static_cast<unsigned long long>(h.width), static_cast<unsigned long long>(rows));
     return nullptr;
   }
   const bool rle = h.compression == kRLE8 || h.compression == kRLE4;
   const unsigned long long rowBytes =
       (static_cast<unsigned long long>(h.width) * h.bpp + 31) / 32 * 4;
   if (!rle && rowBytes > (size - h.dataOffset) / static_cast<unsigned long long>(rows)) {
-    status.Fail("BMP pixel data truncated (%llu rows of %llu bytes, %zu bytes present)",
-                static_cast<unsigned long long>(rows), rowBytes, size - h.dataOffset);
+    status.FailPlain(kEndsEarly,
+                     "BMP pixel data truncated (%llu rows of %llu bytes, %zu bytes present)",
+                     static_cast<unsigned long long>(rows), rowBytes, size - h.dataOffset);
     return nullptr;
   }
   U8 palette[256][4];
@@ -295,7 +300,7 @@ XANPixelImage* XANBmpCodec::Read(const unsigned char* d, std::size_t size,
   XANPixelImage* image = XANPixelImage::Create(static_cast<int>(h.width), static_cast<int>(rows),
                                                XANPixelImage::kRGBA);
   if (!image) {
-    status.Fail("cannot allocate a %lld x %lld picture", h.width, rows);
+    status.FailPlain(kNoMemory, "cannot allocate a %lld x %lld picture", h.width, rows);
     return nullptr;
   }
   if (rle) {

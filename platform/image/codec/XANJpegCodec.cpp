@@ -13,6 +13,7 @@
 
 #include "platform/image/XANPixelImage.h"
 #include "platform/image/codec/XANAtomicFileWriter.h"
+#include "platform/image/codec/XANExifOrientation.h"
 #include "platform/image/codec/XANImageCodecStatus.h"
 
 namespace {
@@ -25,6 +26,7 @@ struct ErrorManager {
   std::jmp_buf jump;
   XANImageCodecStatus* status;
   bool truncated;
+  bool endOfFile;  // the data ran out, rather than a segment being cut short
   char warning[JMSG_LENGTH_MAX];
 };
 
@@ -32,6 +34,9 @@ void OnFatal(j_common_ptr cinfo) {
   ErrorManager* e = reinterpret_cast<ErrorManager*>(cinfo->err);
   char text[JMSG_LENGTH_MAX];
   (*cinfo->err->format_message)(cinfo, text);
+  if (cinfo->err->msg_code == JERR_INPUT_EMPTY || e->endOfFile) {
+    e->status->Explain("the file ends early");
+  }
   e->status->Fail("JPEG: %s", text);
   std::longjmp(e->jump, 1);
 }
@@ -40,6 +45,7 @@ void OnMessage(j_common_ptr cinfo, int level) {
   ErrorManager* e = reinterpret_cast<ErrorManager*>(cinfo->err);
   if (level >= 0) return;  // trace messages
   const int code = cinfo->err->msg_code;
+  if (code == JWRN_JPEG_EOF) e->endOfFile = true;
   if ((code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER) && !e->truncated) {
     e->truncated = true;
     (*cinfo->err->format_message)(cinfo, e->warning);
@@ -56,6 +62,7 @@ void Install(ErrorManager& e, XANImageCodecStatus& status) {
   e.base.output_message = OnOutput;
   e.status = &status;
   e.truncated = false;
+  e.endOfFile = false;
   e.warning[0] = '\0';
 }
 
@@ -90,12 +97,17 @@ XANPixelImage* Decode(jpeg_decompress_struct& cinfo, ErrorManager& errors,
   }
   jpeg_create_decompress(&cinfo);
   jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
+  jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);  // Exif: the camera's orientation
   jpeg_read_header(&cinfo, TRUE);
+  int orientation = 1;
+  for (jpeg_saved_marker_ptr m = cinfo.marker_list; m && orientation == 1; m = m->next) {
+    if (m->marker == JPEG_APP0 + 1)
+      orientation = XANExifOrientation::FromSegment(m->data, m->data_length);
+  }
   const unsigned long long bytes =
       static_cast<unsigned long long>(cinfo.image_width) * cinfo.image_height * 4;
   if (bytes > XANPixelImage::GetMemoryBudget()) {
-    status.Fail("%u x %u picture is over the picture budget of %zu bytes", cinfo.image_width,
-                cinfo.image_height, XANPixelImage::GetMemoryBudget());
+    status.TooBig(cinfo.image_width, cinfo.image_height);
     return nullptr;
   }
   const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
@@ -110,7 +122,8 @@ XANPixelImage* Decode(jpeg_decompress_struct& cinfo, ErrorManager& errors,
   image = XANPixelImage::Create(static_cast<int>(width), static_cast<int>(height),
                                 XANPixelImage::kRGBA);
   if (!image) {
-    status.Fail("cannot allocate a %u x %u picture", width, height);
+    status.FailPlain("there is not enough memory for the picture",
+                     "cannot allocate a %u x %u picture", width, height);
     return nullptr;
   }
   if (cinfo.out_color_space != JCS_EXT_RGBA) {
@@ -134,9 +147,21 @@ XANPixelImage* Decode(jpeg_decompress_struct& cinfo, ErrorManager& errors,
   jpeg_finish_decompress(&cinfo);
   std::free(row);
   if (errors.truncated) {
-    status.Fail("JPEG data truncated or corrupt (%s)", errors.warning);
+    status.FailPlain(errors.endOfFile ? "the file ends early" : "the JPEG data is damaged",
+                     "JPEG data truncated or corrupt (%s)", errors.warning);
     image->Release();
     return nullptr;
+  }
+  // Photos open upright: the pixels are turned as the camera recorded.
+  if (orientation != 1) {
+    XANPixelImage* upright = XANExifOrientation::Upright(image, orientation);
+    image->Release();
+    image = nullptr;
+    if (!upright) {
+      status.FailPlain("there is not enough memory for the picture",
+                       "cannot allocate the upright %u x %u picture", height, width);
+    }
+    return upright;
   }
   return image;
 }

@@ -17,6 +17,12 @@
 
 namespace {
 
+constexpr const char* kEndsEarly = "the file ends early";
+constexpr const char* kDamaged = "the PNG data is damaged";
+constexpr const char* kNoMemory = "there is not enough memory for the picture";
+// The last chunk of a whole file: length 0, "IEND", its CRC.
+constexpr unsigned char kIend[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+
 struct Source {
   const unsigned char* data;
   std::size_t size, pos;
@@ -24,7 +30,10 @@ struct Source {
 
 void ReadFromSource(png_structp png, png_bytep out, png_size_t n) {
   Source* s = static_cast<Source*>(png_get_io_ptr(png));
-  if (s->size - s->pos < n) png_error(png, "PNG file truncated");
+  if (s->size - s->pos < n) {
+    static_cast<XANImageCodecStatus*>(png_get_error_ptr(png))->Explain(kEndsEarly);
+    png_error(png, "PNG file truncated");
+  }
   std::memcpy(out, s->data + s->pos, n);
   s->pos += n;
 }
@@ -47,7 +56,11 @@ bool ChunksFitInData(const unsigned char* data, std::size_t size, XANImageCodecS
                                static_cast<std::size_t>(data[pos + 1]) << 16 |
                                static_cast<std::size_t>(data[pos + 2]) << 8 | data[pos + 3];
     if (length > size - pos - 8 || size - pos - 8 - length < 4) {
-      return status.Fail("PNG file truncated (a chunk of %zu bytes)", length);
+      // A file that still ends in its IEND chunk is whole: the length itself is damaged.
+      const bool whole = size >= 12 && std::memcmp(data + size - 12, kIend, 12) == 0;
+      return status.FailPlain(whole ? kDamaged : kEndsEarly,
+                              "PNG chunk of %zu bytes at offset %zu does not fit in the file",
+                              length, pos);
     }
     if (std::memcmp(data + pos + 4, "IEND", 4) == 0) break;
     pos += 12 + length;
@@ -75,8 +88,7 @@ XANPixelImage* Decode(png_structp png, png_infop info, XANImageCodecStatus& stat
   png_get_IHDR(png, info, &width, &height, &depth, &type, &interlace, nullptr, nullptr);
   const unsigned long long bytes = static_cast<unsigned long long>(width) * height * 4;
   if (bytes > XANPixelImage::GetMemoryBudget()) {
-    status.Fail("%u x %u picture is over the picture budget of %zu bytes", width, height,
-                XANPixelImage::GetMemoryBudget());
+    status.TooBig(width, height);
     return nullptr;
   }
   const bool tRNS = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
@@ -93,7 +105,7 @@ XANPixelImage* Decode(png_structp png, png_infop info, XANImageCodecStatus& stat
   image = XANPixelImage::Create(static_cast<int>(width), static_cast<int>(height),
                                 XANPixelImage::kRGBA);
   if (!image) {
-    status.Fail("cannot allocate a %u x %u picture", width, height);
+    status.FailPlain(kNoMemory, "cannot allocate a %u x %u picture", width, height);
     return nullptr;
   }
   rows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * (height ? height : 1)));

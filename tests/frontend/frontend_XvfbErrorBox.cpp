@@ -1,0 +1,87 @@
+// In a real X server (run under xvfb-run): a file that cannot be opened, given to rasterpad
+// started as from the file manager, is told in a message box on the screen, not only on
+// stderr. The program waits for the user; Return on the box (its one button) ends it with
+// status 1 and the same message on stderr.
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <cstdio>
+
+namespace {
+
+int Fail(const char* what) {
+  std::fprintf(stderr, "frontend_XvfbErrorBox: %s\n", what);
+  return 1;
+}
+
+// The X window named exactly "rasterpad", or "" when there is none (yet).
+QString FindBox() {
+  QProcess search;
+  search.start("xdotool", {"search", "--onlyvisible", "--name", "^rasterpad$"});
+  search.waitForFinished(10000);
+  return QString::fromUtf8(search.readAllStandardOutput()).split('\n').value(0).trimmed();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  if (qEnvironmentVariableIsEmpty("DISPLAY")) return Fail("no X display: run me under xvfb-run");
+  QTemporaryDir folder;
+  const QString path = folder.filePath("holiday.png");
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write("not a picture at all") < 0) {
+    return Fail("cannot write the file");
+  }
+  file.close();
+
+  QProcess program;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.remove("QT_QPA_PLATFORM");  // the real X window system
+  program.setProcessEnvironment(environment);
+  program.start(XAN_RASTERPAD, {path});
+  if (!program.waitForStarted(30000)) return Fail("rasterpad does not start");
+
+  QString box;
+  for (int i = 0; i < 300 && box.isEmpty(); ++i) {
+    if (program.state() == QProcess::NotRunning) return Fail("rasterpad ended without a box");
+    QThread::msleep(100);
+    box = FindBox();
+  }
+  if (box.isEmpty()) return Fail("no message box on the screen");
+  // Still waiting for the user.
+  if (program.waitForFinished(500)) return Fail("rasterpad did not wait for the box");
+
+  // Where it is, for the report; then the user presses its one button.
+  QProcess geometry;
+  geometry.start("xdotool", {"getwindowgeometry", "--shell", box});
+  geometry.waitForFinished(10000);
+  int x = 0, y = 0, width = 0, height = 0;
+  for (const QString& line : QString::fromUtf8(geometry.readAllStandardOutput()).split('\n')) {
+    const QStringList pair = line.split('=');
+    if (pair.size() != 2) continue;
+    if (pair[0] == "X") x = pair[1].toInt();
+    if (pair[0] == "Y") y = pair[1].toInt();
+    if (pair[0] == "WIDTH") width = pair[1].toInt();
+    if (pair[0] == "HEIGHT") height = pair[1].toInt();
+  }
+  if (width <= 0 || height <= 0) return Fail("the box has no size");
+  QProcess::execute("xdotool", {"windowfocus", "--sync", box});
+  QProcess::execute("xdotool", {"key", "--clearmodifiers", "Return"});
+  if (!program.waitForFinished(20000)) return Fail("rasterpad does not end when the box goes");
+  if (program.exitStatus() != QProcess::NormalExit || program.exitCode() != 1) {
+    return Fail("rasterpad did not end with status 1");
+  }
+  const QString err = QString::fromUtf8(program.readAllStandardError());
+  const QString expected = "rasterpad: cannot open " + path + ": not a BMP, PNG or JPEG picture\n";
+  if (!err.endsWith(expected)) {
+    std::fprintf(stderr, "stderr: %s\n", qPrintable(err));
+    return Fail("the message on stderr is not the expected one");
+  }
+  std::printf("frontend_XvfbErrorBox: the box (%dx%d at %d,%d) told the user, then went\n", width,
+              height, x, y);
+  return 0;
+}
