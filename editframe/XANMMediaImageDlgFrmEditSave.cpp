@@ -10,6 +10,7 @@
 #include "editframe/XANMMediaImageDlgFrmEdit.h"
 #include "platform/base/XANSystem.h"
 #include "platform/image/XANMMediaImageFileManager.h"
+#include "platform/services/XANEditJournal.h"
 #include "platform/toolkit/XANDlgFile.h"
 #include "platform/toolkit/XANDlgNotify.h"
 
@@ -127,5 +128,7 @@ bool XANMMediaImageDlgFrmEdit::WriteImage() {
   }
   Modified = 0;
   UpdateTitle();
+  if (XANEditJournal* journal = XANGetEditJournal())
+    journal->ModifiedChanged(GetDialogFather(), false);
   return true;
 }
