@@ -85,6 +85,11 @@ void XANMMediaImageDlgFrmEdit::ShowPicture(XANPixelImage* picture) {
   if (PreviewFrame) PreviewFrame->Refresh(picture);
 }
 
+void XANMMediaImageDlgFrmEdit::MarkUnsaved() {
+  Modified = 1;
+  UpdateTitle();
+}
+
 void XANMMediaImageDlgFrmEdit::UpdateTitle() {
   if (!PathBuffer) return;
   const bool withPath = XANGetEnv("PZR_ODT_IN") != nullptr;

@@ -85,6 +85,10 @@ const XANPixelImage* XANMMediaImageDlgEdit::GetImage() const {
   return EditFrame ? EditFrame->GetImage() : nullptr;
 }
 
+void XANMMediaImageDlgEdit::MarkUnsaved() {
+  if (EditFrame) EditFrame->MarkUnsaved();
+}
+
 void XANMMediaImageDlgEdit::BuildEditFrame(const XANPixelImage* picture) {
   EditFrame = new (std::nothrow) XANMMediaImageDlgFrmEdit(this, GetIdentifier(), picture, Style);
 }
