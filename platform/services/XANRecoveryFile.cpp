@@ -17,6 +17,9 @@
 namespace {
 
 constexpr std::size_t kBufferSize = 256 * 1024;
+// Each write to the disk is at most this long (a kill between two leaves a torn record, which
+// the reader leaves out).
+constexpr std::size_t kChunk = 64 * 1024;
 
 using Format = XANRecoveryFormat;
 
@@ -58,7 +61,7 @@ bool XANRecoveryFile::Flush() {
       writeError_ = EIO;
       break;
     }
-    const ssize_t n = ::write(fd_, at, left);
+    const ssize_t n = ::write(fd_, at, left < kChunk ? left : kChunk);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       writeError_ = n < 0 ? errno : ENOSPC;

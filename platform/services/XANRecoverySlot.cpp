@@ -88,9 +88,13 @@ bool XANRecoverySlot::HasRecovery() const {
   return !recoveryPath_.empty() && ::stat(recoveryPath_.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool XANRecoverySlot::Acquire(const std::string& folder, const std::string& editedPath) {
-  Release();
+bool XANRecoverySlot::Acquire(const std::string& folder, const std::string& editedPath,
+                              bool findRecovery) {
+  // The old slot stays held until a new one is found: it is not free for this search.
+  const int held = lockFd_;
+  lockFd_ = -1;
   othersEditing_ = false;
+  error_.clear();
   int firstFree = -1, firstFreeFd = -1;
   for (int slot = 0; slot < kSlots; ++slot) {
     const std::string recovery = SlotPath(folder, editedPath, slot);
@@ -106,13 +110,15 @@ bool XANRecoverySlot::Acquire(const std::string& folder, const std::string& edit
       continue;
     }
     struct stat st;
-    if (::stat(recovery.c_str(), &st) == 0) {
+    const bool hasRecovery = ::stat(recovery.c_str(), &st) == 0;
+    if (hasRecovery && findRecovery) {
       if (firstFreeFd >= 0) ::close(firstFreeFd);
+      if (held >= 0) ::close(held);
       lockFd_ = fd;
       recoveryPath_ = recovery;
       return true;
     }
-    if (firstFree < 0) {
+    if (firstFree < 0 && !hasRecovery) {
       firstFree = slot;
       firstFreeFd = fd;
     } else {
@@ -121,8 +127,10 @@ bool XANRecoverySlot::Acquire(const std::string& folder, const std::string& edit
   }
   if (firstFree < 0) {
     if (error_.empty()) error_ = "the file is being edited in too many programs";
+    lockFd_ = held;
     return false;
   }
+  if (held >= 0) ::close(held);
   lockFd_ = firstFreeFd;
   recoveryPath_ = SlotPath(folder, editedPath, firstFree);
   return true;

@@ -22,9 +22,10 @@ class XANRecoverySlot {
   // The full path of a file name, made absolute (the key of its recovery).
   static std::string Absolute(const std::string& path);
 
-  // Takes a slot of editedPath in folder: the first free one holding a recovery file, else
-  // the first free one. False with the reason when no lock can be taken.
-  bool Acquire(const std::string& folder, const std::string& editedPath);
+  // Takes a slot of editedPath in folder: with findRecovery the first free one holding a
+  // recovery file, else (and always without it) the first free one without. False with the
+  // reason when no lock can be taken. A slot held before is let go.
+  bool Acquire(const std::string& folder, const std::string& editedPath, bool findRecovery);
   // Whether another program held the file's first slot when Acquire looked.
   bool OthersEditing() const { return othersEditing_; }
   const std::string& RecoveryPath() const { return recoveryPath_; }
