@@ -172,8 +172,9 @@ bool XANRecoveryFile::Rewrite(const XANPixelImage& picture) {
   size_ = static_cast<long long>(sizeof fixed + pathLength + sizeof check);
 
   const bool ok = Append(picture, Format::kWhole, 0, 0, picture.GetWidth(), picture.GetHeight());
-  // Once on the disk, the complete file takes the place of the old one.
-  if (!ok || ::fdatasync(fd_) != 0 || ::rename(temporary.c_str(), path_.c_str()) != 0) {
+  // Once complete, the file takes the place of the old one. No sync at every step: the file
+  // guards against the program dying; the system orders a rename over a file after its data.
+  if (!ok || ::rename(temporary.c_str(), path_.c_str()) != 0) {
     const int error = errno;
     Close();
     ::unlink(temporary.c_str());

@@ -75,12 +75,19 @@ std::string XANRecoverySlot::Absolute(const std::string& path) {
 
 std::string XANRecoverySlot::SlotPath(const std::string& folder, const std::string& editedPath,
                                       int slot) const {
-  char hash[17];
-  std::snprintf(hash, sizeof hash, "%016llx",
-                static_cast<unsigned long long>(PathHash(editedPath)));
-  std::string path = folder + "/" + ReadableName(editedPath) + "-" + hash;
-  if (slot > 0) path += "-" + std::to_string(slot);
-  return path + kSuffix;
+  char tail[48];
+  if (slot > 0) {
+    std::snprintf(tail, sizeof tail, "-%016llx-%d%s",
+                  static_cast<unsigned long long>(PathHash(editedPath)), slot, kSuffix);
+  } else {
+    std::snprintf(tail, sizeof tail, "-%016llx%s",
+                  static_cast<unsigned long long>(PathHash(editedPath)), kSuffix);
+  }
+  std::string path = folder;
+  path += '/';
+  path += ReadableName(editedPath);
+  path += tail;
+  return path;
 }
 
 bool XANRecoverySlot::HasRecovery() const {
