@@ -95,6 +95,20 @@ bool XANRecoverySlot::HasRecovery() const {
   return !recoveryPath_.empty() && ::stat(recoveryPath_.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+int XANRecoverySlot::TryLock(const std::string& recovery) {
+  const std::string lock = recovery + ".lock";
+  const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    error_ = lock + ": " + std::strerror(errno);
+    return -2;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 bool XANRecoverySlot::Acquire(const std::string& folder, const std::string& editedPath,
                               bool findRecovery) {
   // The old slot stays held until a new one is found: it is not free for this search.
@@ -102,45 +116,36 @@ bool XANRecoverySlot::Acquire(const std::string& folder, const std::string& edit
   lockFd_ = -1;
   othersEditing_ = false;
   error_.clear();
-  int firstFree = -1, firstFreeFd = -1;
+  auto take = [&](int fd, const std::string& recovery) {
+    if (held >= 0) ::close(held);
+    lockFd_ = fd;
+    recoveryPath_ = recovery;
+    return true;
+  };
+  struct stat st;
+  // A slot with a recovery that no program holds: what a crash left.
+  for (int slot = 0; findRecovery && slot < kSlots; ++slot) {
+    const std::string recovery = SlotPath(folder, editedPath, slot);
+    if (::stat(recovery.c_str(), &st) != 0) continue;
+    const int fd = TryLock(recovery);
+    if (fd >= 0) return take(fd, recovery);
+    if (fd == -1 && slot == 0) othersEditing_ = true;
+  }
+  // Else the first free slot without one; lock files are made only up to it.
   for (int slot = 0; slot < kSlots; ++slot) {
     const std::string recovery = SlotPath(folder, editedPath, slot);
-    const std::string lock = recovery + ".lock";
-    const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) {
-      error_ = lock + ": " + std::strerror(errno);
-      break;
-    }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-      ::close(fd);
-      if (slot == 0) othersEditing_ = true;
-      continue;
-    }
-    struct stat st;
     const bool hasRecovery = ::stat(recovery.c_str(), &st) == 0;
-    if (hasRecovery && findRecovery) {
-      if (firstFreeFd >= 0) ::close(firstFreeFd);
-      if (held >= 0) ::close(held);
-      lockFd_ = fd;
-      recoveryPath_ = recovery;
-      return true;
-    }
-    if (firstFree < 0 && !hasRecovery) {
-      firstFree = slot;
-      firstFreeFd = fd;
-    } else {
-      ::close(fd);
-    }
+    if (hasRecovery && slot > 0) continue;
+    const int fd = TryLock(recovery);
+    if (fd == -2) break;
+    if (fd == -1 && slot == 0) othersEditing_ = true;
+    if (fd < 0) continue;
+    if (!hasRecovery) return take(fd, recovery);
+    ::close(fd);  // slot 0 with a recovery kept for later
   }
-  if (firstFree < 0) {
-    if (error_.empty()) error_ = "the file is being edited in too many programs";
-    lockFd_ = held;
-    return false;
-  }
-  if (held >= 0) ::close(held);
-  lockFd_ = firstFreeFd;
-  recoveryPath_ = SlotPath(folder, editedPath, firstFree);
-  return true;
+  if (error_.empty()) error_ = "the file is being edited in too many programs";
+  lockFd_ = held;
+  return false;
 }
 
 void XANRecoverySlot::Release() {

@@ -36,6 +36,9 @@ class XANRecoverySlot {
   static constexpr int kSlots = 16;
 
  private:
+  // The lock of a slot: its descriptor, -1 when another program holds it, -2 when it cannot
+  // be made (error_ says why).
+  int TryLock(const std::string& recovery);
   std::string SlotPath(const std::string& folder, const std::string& editedPath, int slot) const;
   int lockFd_ = -1;
   bool othersEditing_ = false;

@@ -268,6 +268,7 @@ TEST(RecoverySlot, SecondEditorTakesASlotOfItsOwn) {
   EXPECT_TRUE(second.OthersEditing());
   EXPECT_NE(first.RecoveryPath(), second.RecoveryPath());
   EXPECT_NE(first.RecoveryPath().find("holiday.png-"), std::string::npos);
+  EXPECT_EQ(xan_test::FolderNames(folder.Path()).size(), 2u);  // a lock file each, no more
 
   // The second one crashed with changes; the first ends cleanly. The next start finds them.
   const std::string left = second.RecoveryPath();
