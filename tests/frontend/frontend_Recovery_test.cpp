@@ -344,6 +344,51 @@ class RecoveryTest : public QObject {
     QCOMPARE(Pixels(Working()).count(char(255)), kWidth * kHeight * 4);  // the saved white
   }
 
+  // A recovery folder that cannot be written: one warning, and the editing works on.
+  void anUnwritableFolderWarnsOnce() {
+    QFile blocker(folder_->filePath("blocker"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    ::setenv("XDG_STATE_HOME", qPrintable(folder_->filePath("blocker/state")), 1);
+    XANInputDriver().Choose("OK");
+    QVERIFY(Start());
+    DrawLine();
+    DrawLine();
+    int warnings = 0;
+    for (const XANChoiceQuestion& q : XANChoices::Log()) {
+      warnings += q.text.find("cannot be kept for recovery") != std::string::npos;
+    }
+    QCOMPARE(warnings, 1);
+    QVERIFY(EditorWindow()->windowTitle().contains('*'));
+    XANInputDriver().Choose("Keep editing");
+    QTest::mouseClick(EditorWindow()->Button(QDialogButtonBox::Cancel), Qt::LeftButton);
+    QVERIFY(Asked("Discard the changes to "));
+    QVERIFY(!host_->Finished());
+  }
+
+  // A new icon comes back as an icon, without the size question, and OK writes it.
+  void aNewIconIsRestored() {
+    const QString icon = folder_->filePath("icon.png");
+    QVERIFY(host_->Start(Options({"--new-icon", icon.toStdString()})));
+    presenter_->WidgetOf(XANInputDriver(host_->Editor()).Find("New"))->close();
+    QTest::mouseClick(W("ToolBar/EditMode/Fill"), Qt::LeftButton);
+    QTest::mouseClick(W("Viewer/BlackBox"), Qt::LeftButton, {}, QPoint(20, 20));
+    const QByteArray drawn = Pixels(Working());
+    QVERIFY(!drawn.isEmpty());
+    Crash();
+
+    XANInputDriver().Choose("Restore");
+    QVERIFY(host_->Start(Options({"--new-icon", icon.toStdString()})));
+    QVERIFY(!XANInputDriver(host_->Editor()).Find("New"));
+    QCOMPARE(Pixels(Working()), drawn);
+    QVERIFY(EditorWindow()->windowTitle().startsWith("Icon Editor"));
+    QVERIFY(EditorWindow()->windowTitle().contains('*'));
+    QTest::mouseClick(EditorWindow()->Button(QDialogButtonBox::Ok), Qt::LeftButton);
+    QCOMPARE(host_->ExitStatus(), 0);
+    QCOMPARE(QImage(icon).size(), QSize(32, 32));
+    QVERIFY(RecoveryFiles().isEmpty());
+  }
+
   // A file another program is editing: said so; opened anyway, its changes go elsewhere.
   void aFileAlreadyBeingEdited_data() {
     QTest::addColumn<bool>("open");
