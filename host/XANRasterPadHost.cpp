@@ -12,6 +12,7 @@
 #include "platform/base/XANSystem.h"
 #include "platform/image/XANMMediaImageFileManager.h"
 #include "platform/image/XANPixelImage.h"
+#include "platform/input/XANInputDriver.h"
 #include "platform/toolkit/XANApplication.h"
 #include "platform/toolkit/XANDlgDialog.h"
 
@@ -118,7 +119,9 @@ bool XANRasterPadHost::Launch() {
     }
     if (!editor_) return;
     Listen();
-    recovery_.Attach(editor_, editor_->GetEditFrame(), restored);
+    // The edit frame may report under its own name; found as any dialog object is (the
+    // module's classes are not the host's to call).
+    recovery_.Attach(editor_, XANInputDriver(editor_).Find("Frame"), restored);
     editor_->SetVisibility(2);
   });
   // The editor works on its own copy.
