@@ -1,5 +1,6 @@
 #include "platform/services/XANRecoverySlot.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -120,6 +121,7 @@ bool XANRecoverySlot::Acquire(const std::string& folder, const std::string& edit
     if (held >= 0) ::close(held);
     lockFd_ = fd;
     recoveryPath_ = recovery;
+    RemoveUnfinished(folder);
     return true;
   };
   struct stat st;
@@ -146,6 +148,21 @@ bool XANRecoverySlot::Acquire(const std::string& folder, const std::string& edit
   if (error_.empty()) error_ = "the file is being edited in too many programs";
   lockFd_ = held;
   return false;
+}
+
+void XANRecoverySlot::RemoveUnfinished(const std::string& folder) const {
+  // "<recovery>.XXXXXX": a whole picture that was being written when the program died. It
+  // never took the recovery file's place, and only the holder of the slot writes one.
+  const std::string name = recoveryPath_.substr(folder.size() + 1) + ".";
+  DIR* directory = ::opendir(folder.c_str());
+  if (!directory) return;
+  while (const dirent* entry = ::readdir(directory)) {
+    const std::string found = entry->d_name;
+    if (found.size() == name.size() + 6 && found.compare(0, name.size(), name) == 0) {
+      ::unlink((folder + "/" + found).c_str());
+    }
+  }
+  ::closedir(directory);
 }
 
 void XANRecoverySlot::Release() {

@@ -39,6 +39,8 @@ class XANRecoverySlot {
   // The lock of a slot: its descriptor, -1 when another program holds it, -2 when it cannot
   // be made (error_ says why).
   int TryLock(const std::string& recovery);
+  // Removes the slot's unfinished rewrites a killed program left.
+  void RemoveUnfinished(const std::string& folder) const;
   std::string SlotPath(const std::string& folder, const std::string& editedPath, int slot) const;
   int lockFd_ = -1;
   bool othersEditing_ = false;

@@ -1,11 +1,14 @@
 // A crash at any moment loses at most the step in progress: an editing session in a child
-// process, with its steps kept in a recovery file, is killed (SIGKILL) at random moments, many
-// of them in the middle of a write. The recovery file then reads back exactly as the picture
-// after the last step whose record was complete: the step the child last reported, or the one
-// it was reporting, never anything in between.
+// process, with its steps kept in a recovery file, is killed (SIGKILL) at random moments; in
+// half of the trials the kill comes in the middle of a write, at a random byte (the child may
+// write files only up to that size, and the write that reaches it kills the child). The
+// recovery file then reads back exactly as the picture after the last step whose record was
+// complete: the step the child last reported, or the one it was reporting, never anything in
+// between.
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,7 +27,7 @@
 
 namespace {
 
-constexpr int kWidth = 640, kHeight = 480, kSteps = 16, kTrials = 120;
+constexpr int kWidth = 400, kHeight = 300, kSteps = 16, kTrials = 120;
 constexpr unsigned int kWhite = Rgba(255, 255, 255);
 const char* const kEdited = "/pictures/session.png";
 
@@ -39,8 +42,8 @@ void DoStep(EditorHost& host, int step) {
                         swatch < 8 ? 12.5 : 32.5);
   host.ChooseTool(kTools[random() % 4]);
   host.ChooseTool(kStyles[random() % 3]);
-  const int x0 = static_cast<int>(random() % 560), y0 = static_cast<int>(random() % 420);
-  const int x1 = static_cast<int>(random() % 560), y1 = static_cast<int>(random() % 420);
+  const int x0 = static_cast<int>(random() % 380), y0 = static_cast<int>(random() % 280);
+  const int x1 = static_cast<int>(random() % 380), y1 = static_cast<int>(random() % 280);
   host.PressAt(x0, y0);
   host.DragTo((x0 + x1) / 2, (y0 + y1) / 2);
   host.ReleaseAt(x1, y1);
@@ -69,7 +72,13 @@ class RecoveryKillTest : public EditorHostTest {
   }
 
   // The child: the same session with a journal, telling the parent each step kept.
-  [[noreturn]] void Session(const std::string& recovery, int report) {
+  [[noreturn]] void Session(const std::string& recovery, int report, long long sizeLimit) {
+    if (sizeLimit > 0) {
+      // The write that would pass the limit stops there and kills the child.
+      ::signal(SIGXFSZ, [](int) { ::raise(SIGKILL); });
+      const rlimit limit{static_cast<rlim_t>(sizeLimit), static_cast<rlim_t>(sizeLimit)};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
     EditorHost host;
     XANRecoveryJournal journal;
     XANSetEditJournal(&journal);
@@ -94,36 +103,40 @@ class RecoveryKillTest : public EditorHostTest {
 TEST_F(RecoveryKillTest, KilledAnywhereRestoresTheLastCompletedStep) {
   XANTempDir folder;
   const std::string recovery = folder.Path() + "/session.recovery";
-
-  // How long a whole session takes, so that the kills spread over all of it.
-  auto start = std::chrono::steady_clock::now();
-  int trial = 0, torn = 0, empty = 0;
+  const auto start = std::chrono::steady_clock::now();
+  int killedInWrite = 0, torn = 0, empty = 0;
   long long sessionMicros = 0;
   std::mt19937 random(19);
-  for (; trial < kTrials + 1; ++trial) {
+  // Trial 0 runs a whole session and times it, so that the kills spread over all of it.
+  for (int trial = 0; trial <= kTrials; ++trial) {
     ::unlink(recovery.c_str());
+    // Even trials die in a write, at a byte within the first three pictures' worth.
+    const bool inWrite = trial > 0 && trial % 2 == 0;
+    const long long sizeLimit =
+        inWrite ? 1 + static_cast<long long>(random() % (3ull * kWidth * kHeight * 4)) : 0;
     int pipes[2];
     ASSERT_EQ(::pipe(pipes), 0);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
       ::close(pipes[0]);
-      Session(recovery, pipes[1]);
+      Session(recovery, pipes[1], sizeLimit);
     }
     ::close(pipes[1]);
     const auto began = std::chrono::steady_clock::now();
+    int status = 0;
+    if (trial > 0 && !inWrite) {
+      std::this_thread::sleep_for(std::chrono::microseconds(random() % (sessionMicros + 1)));
+      ::kill(child, SIGKILL);
+    }
+    ::waitpid(child, &status, 0);
     if (trial == 0) {
-      int status = 0;
-      ::waitpid(child, &status, 0);  // the first run times a complete session
       ASSERT_TRUE(WIFEXITED(status));
       sessionMicros = std::chrono::duration_cast<std::chrono::microseconds>(
                           std::chrono::steady_clock::now() - began)
                           .count();
-    } else {
-      std::this_thread::sleep_for(std::chrono::microseconds(random() % (sessionMicros + 1)));
-      ::kill(child, SIGKILL);
-      ::waitpid(child, nullptr, 0);
     }
+    if (inWrite && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) ++killedInWrite;
     // The last step the child reported done.
     int reported = -1;
     char done;
@@ -150,8 +163,12 @@ TEST_F(RecoveryKillTest, KilledAnywhereRestoresTheLastCompletedStep) {
   }
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("%d trials in %.1f s: %d killed in the middle of a write, %d before the first step\n",
-              kTrials, seconds, torn, empty);
-  // The kills fall on writes often enough that the torn ends were really read.
-  EXPECT_GE(torn, 5);
+  std::printf(
+      "%d trials in %.1f s: %d killed inside a write (%d leaving a torn record), %d "
+      "before the first step\n",
+      kTrials, seconds, killedInWrite, torn, empty);
+  // Nearly every size-limited trial dies inside a write (a limit past the whole session's
+  // files lets it end).
+  EXPECT_GE(killedInWrite, kTrials / 4);
+  EXPECT_GT(torn, 0);
 }

@@ -279,6 +279,13 @@ TEST(RecoverySlot, SecondEditorTakesASlotOfItsOwn) {
   ASSERT_TRUE(next.Acquire(folder.Path(), kEdited, true));
   EXPECT_EQ(next.RecoveryPath(), left);
   EXPECT_TRUE(next.HasRecovery());
+  EXPECT_EQ(xan_test::FolderNames(folder.Path()).size(), 3u);
+  // An unfinished rewrite a kill left beside it goes when the slot is taken again; the rest
+  // stays.
+  folder.Write(left.substr(folder.Path().size() + 1) + ".a1B2c3", "half a picture");
+  next.Release();
+  ASSERT_TRUE(next.Acquire(folder.Path(), kEdited, true));
+  EXPECT_EQ(xan_test::FolderNames(folder.Path()).size(), 3u);
   // Kept for later: this session takes a free slot without one.
   ASSERT_TRUE(next.Acquire(folder.Path(), kEdited, false));
   EXPECT_NE(next.RecoveryPath(), left);
