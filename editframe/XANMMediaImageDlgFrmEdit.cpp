@@ -7,6 +7,7 @@
 #include "platform/base/XANSystem.h"
 #include "platform/image/XANMMediaImageDlgFrmPreview.h"
 #include "platform/image/XANPixelImage.h"
+#include "platform/services/XANEditJournal.h"
 #include "platform/toolkit/XANResources.h"
 #include "viewing/XANMMediaImage2DViewer.h"
 
@@ -44,6 +45,7 @@ XANMMediaImageDlgFrmEdit::XANMMediaImageDlgFrmEdit(XANDialog* parent, const XANS
 }
 
 XANMMediaImageDlgFrmEdit::~XANMMediaImageDlgFrmEdit() {
+  if (XANEditJournal* journal = XANGetEditJournal()) journal->EditorClosed(GetDialogFather());
   delete[] PathBuffer;
   PathBuffer = nullptr;
   if (Image) Image->Release();
@@ -92,6 +94,11 @@ void XANMMediaImageDlgFrmEdit::ShowPicture(XANPixelImage* picture) {
   if (!Viewer || !Image) return;
   Viewer->SetImage(picture, 0);
   if (PreviewFrame) PreviewFrame->Refresh(picture);
+}
+
+void XANMMediaImageDlgFrmEdit::MarkUnsaved() {
+  Modified = 1;
+  UpdateTitle();
 }
 
 void XANMMediaImageDlgFrmEdit::UpdateTitle() {

@@ -51,6 +51,8 @@ class XANMMediaImageDlgFrmEdit : public XANDlgFrame {
   bool SetPath(const XANUnicodeString& path);
   // Rebuilds the editor window's title from the label, path, size and modified mark.
   void UpdateTitle();
+  // Sets the mark for a picture that starts with changes not saved (a recovered one).
+  void MarkUnsaved();
   // Shows picture (the working picture or a scratch copy) in the viewer and the preview
   // without reframing.
   void ShowPicture(XANPixelImage* picture);

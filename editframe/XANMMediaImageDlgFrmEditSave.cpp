@@ -12,6 +12,7 @@
 #include "editframe/XANMMediaImageDlgFrmEdit.h"
 #include "platform/base/XANSystem.h"
 #include "platform/image/XANMMediaImageFileManager.h"
+#include "platform/services/XANEditJournal.h"
 #include "platform/toolkit/XANDlgFile.h"
 #include "platform/toolkit/XANDlgNotify.h"
 
@@ -177,5 +178,7 @@ bool XANMMediaImageDlgFrmEdit::WriteImage() {
   }
   Modified = 0;
   UpdateTitle();
+  if (XANEditJournal* journal = XANGetEditJournal())
+    journal->ModifiedChanged(GetDialogFather(), false);
   return true;
 }

@@ -11,6 +11,7 @@
 #include "panels/XANMMediaImageDlgFrmDrawingColors.h"
 #include "platform/image/XANMMIHelperRGBA.h"
 #include "platform/image/XANPixelImage.h"
+#include "platform/services/XANEditJournal.h"
 #include "platform/viewer/XAN2DIndication.h"
 #include "viewing/XANMMediaImage2DViewer.h"
 
@@ -146,6 +147,12 @@ XANPixelImage* XANMMediaImageDlgFrmEdit::MakeScratchCopy() {
 void XANMMediaImageDlgFrmEdit::Mark() {
   Modified = 1;
   UpdateTitle();
+  // Every mark follows a change of the picture: the host keeps the whole picture.
+  XANEditJournal* journal = XANGetEditJournal();
+  if (journal && Image) {
+    journal->PictureChanged(GetDialogFather(), *Image, 0, 0, Image->GetWidth(), Image->GetHeight(),
+                            true);
+  }
 }
 
 unsigned int XANMMediaImageDlgFrmEdit::PenColor() const {

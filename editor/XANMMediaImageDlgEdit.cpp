@@ -89,6 +89,10 @@ bool XANMMediaImageDlgEdit::SetFilePath(const XANUnicodeString& path) {
   return EditFrame && EditFrame->SetPath(path);
 }
 
+void XANMMediaImageDlgEdit::MarkUnsaved() {
+  if (EditFrame) EditFrame->MarkUnsaved();
+}
+
 void XANMMediaImageDlgEdit::BuildEditFrame(const XANPixelImage* picture) {
   EditFrame = new (std::nothrow) XANMMediaImageDlgFrmEdit(this, GetIdentifier(), picture, Style);
 }

@@ -29,6 +29,9 @@ class XAN_MODULE_EXPORT XANMMediaImageDlgEdit : public XANDlgDialog {
   // The working picture of the edit frame; null without an edit frame or picture. Valid until
   // the editor is destroyed or a new picture is installed.
   const XANPixelImage* GetImage() const;
+  // For a host that opens the editor on a picture holding changes not yet saved (recovered
+  // after a crash): the picture is marked modified from the start.
+  void MarkUnsaved();
 
   // For a host that opened a file: Save proposes it and Properties shows it, where an editor
   // otherwise names its identifier. False when there is no edit frame or the path is too long

@@ -18,6 +18,7 @@
 #include "platform/image/codec/XANBmpCodec.h"
 #include "platform/image/codec/XANJpegCodec.h"
 #include "platform/image/codec/XANPngCodec.h"
+#include "platform/services/XANRecoveryReader.h"
 
 #ifdef XAN_FUZZ_EDITOR
 #include "editframe/XANMMediaImageDlgFrmEdit.h"
@@ -76,6 +77,27 @@ inline int ReadPng(const std::uint8_t* data, std::size_t size) {
 }
 inline int ReadJpeg(const std::uint8_t* data, std::size_t size) {
   return ReadOne(data, size, &XANJpegCodec::HasSignature);
+}
+
+// A recovery file read back, for any edited file and for one it is not for: a picture comes
+// only with a complete record, RGBA, within the budget, and never from a foreign file.
+inline int ReadRecovery(const std::uint8_t* data, std::size_t size) {
+  XANRecoveryReader reader;
+  const XANRecoveryReader::Result result = reader.ReadMemory(data, size);
+  const bool restored = result == XANRecoveryReader::Result::Restored;
+  Check(restored == (reader.Picture() != nullptr), "a picture without Restored, or none with it");
+  Check(reader.GoodSize() >= 0 && static_cast<std::size_t>(reader.GoodSize()) <= size,
+        "the complete records end past the input");
+  Check(restored ? reader.Steps() > 0 : !reader.Reason().empty(), "a refusal without a reason");
+  CheckPicture(reader.Picture());
+  if (restored) {
+    XANRecoveryReader other;
+    const XANRecoveryReader::Result again =
+        other.ReadMemory(data, size, reader.EditedPath() + "/another");
+    Check(again == XANRecoveryReader::Result::Foreign, "another file's recovery was accepted");
+    Check(other.Picture() == nullptr, "a foreign file gave a picture");
+  }
+  return 0;
 }
 
 #ifdef XAN_FUZZ_EDITOR

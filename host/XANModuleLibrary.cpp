@@ -16,6 +16,11 @@ constexpr const char* kLibraryName = "libXANRasterPad.so";
 // int, unsigned long), under its exported name.
 constexpr const char* kNewIconConstructor =
     "_ZN21XANMMediaImageDlgEditC1EP9XANDialogRK9XANStringiim";
+// XANMMediaImageDlgEdit (XANDialog*, const XANString&, const XANPixelImage&, unsigned long).
+constexpr const char* kPictureConstructor =
+    "_ZN21XANMMediaImageDlgEditC1EP9XANDialogRK9XANStringRK13XANPixelImagem";
+// XANMMediaImageDlgEdit::MarkUnsaved ().
+constexpr const char* kMarkUnsaved = "_ZN21XANMMediaImageDlgEdit11MarkUnsavedEv";
 // XANMMediaImageDlgEdit::GetImage () const.
 constexpr const char* kImageGetter = "_ZNK21XANMMediaImageDlgEdit8GetImageEv";
 // XANMMediaImageDlgEdit::SetFilePath (const XANUnicodeString&).
@@ -80,7 +85,9 @@ bool XANModuleLibrary::Load(std::string& error) {
          Resolve(handle_, "ZEKLAR_WORKS_QRX2_INTERNAL_XANRasterPad", Marker, error) &&
          Resolve(handle_, kNewIconConstructor, newIcon_, error) &&
          Resolve(handle_, kImageGetter, imageOf_, error) &&
-         Resolve(handle_, kPathSetter, setPath_, error);
+         Resolve(handle_, kPathSetter, setPath_, error) &&
+         Resolve(handle_, kPictureConstructor, onPicture_, error) &&
+         Resolve(handle_, kMarkUnsaved, markUnsaved_, error);
 }
 
 const XANPixelImage* XANModuleLibrary::ImageOf(const XANMMediaImageDlgEdit* editor) const {
@@ -103,4 +110,19 @@ XANMMediaImageDlgEdit* XANModuleLibrary::CreateNewIconEditor(XANDialog* parent,
   if (!memory) return nullptr;
   newIcon_(memory, parent, identifier, width, height, style);
   return static_cast<XANMMediaImageDlgEdit*>(memory);
+}
+
+XANMMediaImageDlgEdit* XANModuleLibrary::CreateEditor(XANDialog* parent,
+                                                      const XANString& identifier,
+                                                      const XANPixelImage& picture,
+                                                      unsigned long style) const {
+  if (!onPicture_) return nullptr;
+  void* memory = XANAllocateObject(sizeof(XANMMediaImageDlgEdit), "XANMMediaImageDlgEdit");
+  if (!memory) return nullptr;
+  onPicture_(memory, parent, identifier, picture, style);
+  return static_cast<XANMMediaImageDlgEdit*>(memory);
+}
+
+void XANModuleLibrary::MarkUnsaved(XANMMediaImageDlgEdit* editor) const {
+  if (editor && markUnsaved_) markUnsaved_(editor);
 }

@@ -32,6 +32,12 @@ class XANModuleLibrary {
   // allocated.
   XANMMediaImageDlgEdit* CreateNewIconEditor(XANDialog* parent, const XANString& identifier,
                                              int width, int height, unsigned long style) const;
+  // XANMMediaImageDlgEdit (parent, identifier, picture, style): an editor on a picture in the
+  // style asked for (LaunchEditor's is the image style); null when it cannot be allocated.
+  XANMMediaImageDlgEdit* CreateEditor(XANDialog* parent, const XANString& identifier,
+                                      const XANPixelImage& picture, unsigned long style) const;
+  // The editor's MarkUnsaved: its picture starts marked modified.
+  void MarkUnsaved(XANMMediaImageDlgEdit* editor) const;
   // The editor's own GetImage: the result of an editor that GetImage () does not name (the
   // entry points know only the editors LaunchEditor made).
   const XANPixelImage* ImageOf(const XANMMediaImageDlgEdit* editor) const;
@@ -43,9 +49,14 @@ class XANModuleLibrary {
                                       int width, int height, unsigned long style);
   using ImageGetter = const XANPixelImage* (*)(const XANMMediaImageDlgEdit* self);
   using PathSetter = bool (*)(XANMMediaImageDlgEdit* self, const XANUnicodeString& path);
+  using PictureConstructor = void (*)(void* self, XANDialog* parent, const XANString& identifier,
+                                      const XANPixelImage& picture, unsigned long style);
+  using UnsavedMarker = void (*)(XANMMediaImageDlgEdit* self);
   void* handle_ = nullptr;
   NewIconConstructor newIcon_ = nullptr;
   ImageGetter imageOf_ = nullptr;
   PathSetter setPath_ = nullptr;
+  PictureConstructor onPicture_ = nullptr;
+  UnsavedMarker markUnsaved_ = nullptr;
   std::string path_;
 };

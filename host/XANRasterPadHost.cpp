@@ -15,11 +15,13 @@
 #include "platform/base/XANSystem.h"
 #include "platform/image/XANMMediaImageFileManager.h"
 #include "platform/image/XANPixelImage.h"
+#include "platform/input/XANInputDriver.h"
 #include "platform/toolkit/XANApplication.h"
 #include "platform/toolkit/XANDlgDialog.h"
 
 namespace {
 
+constexpr unsigned long kImageStyle = 0x400;
 constexpr unsigned long kIconStyle = 0x800;
 constexpr int kNewIconSide = 32;
 constexpr const char* kEnds[] = {"DiaOK", "DiaCANCEL", "WindClose"};
@@ -130,10 +132,29 @@ bool XANRasterPadHost::Prepare(const XANHostOptions& options) {
 
 bool XANRasterPadHost::Launch() {
   if (finished_ || (!newIcon_ && !picture_)) return false;
+  // Changes a crash left behind may come back instead of the saved picture.
+  if (!recovery_.Begin(EditedName())) {
+    Finish(0);
+    return false;
+  }
+  XANPixelImage* restored = recovery_.TakeRestored();
+  if (restored) {
+    if (picture_) picture_->Release();
+    picture_ = restored;
+  }
+  recovery_.SetSave(target_, [this](std::string& reason) {
+    const bool saved = SaveResult();
+    reason = saveFailure_;
+    return saved;
+  });
   XANApplication::Instance().RunEvent([&] {
     window_ = new (std::nothrow) XANDlgDialog(XANApplication::Instance().GetRoot(), "Host", 0);
     if (!window_) return;
-    if (newIcon_) {
+    if (restored) {
+      editor_ =
+          module_.CreateEditor(window_, "Editor", *picture_, newIcon_ ? kIconStyle : kImageStyle);
+      module_.MarkUnsaved(editor_);
+    } else if (newIcon_) {
       editor_ =
           module_.CreateNewIconEditor(window_, "Editor", kNewIconSide, kNewIconSide, kIconStyle);
     } else {
@@ -142,6 +163,9 @@ bool XANRasterPadHost::Launch() {
     if (!editor_) return;
     if (!editorPath_.empty()) module_.SetFilePath(editor_, XANUnicodeString(editorPath_));
     Listen();
+    // The edit frame may report under its own name; found as any dialog object is (the
+    // module's classes are not the host's to call).
+    recovery_.Attach(editor_, XANInputDriver(editor_).Find("Frame"), restored);
     editor_->SetVisibility(2);
   });
   // The editor works on its own copy.
@@ -168,13 +192,17 @@ void XANRasterPadHost::Listen() {
 void XANRasterPadHost::OnEnd(XANCommand* sender, XANNotification* notification) {
   if (finished_ || sender != editor_ || !notification) return;
   int status = 0;
-  if (notification->IsKind("DiaOK")) status = SaveResult() ? 0 : 1;
+  // OK has been saved already, before the editor saw it (the recovery flow's guard).
+  if (notification->IsKind("DiaOK")) status = recovery_.Saved() || SaveResult() ? 0 : 1;
   // The editor goes after this event; it is not ours to name any more.
   editor_ = nullptr;
   Finish(status);
 }
 
+std::string XANRasterPadHost::EditedName() const { return source_; }
+
 bool XANRasterPadHost::SaveResult() {
+  saveFailure_.clear();
   if (target_.empty()) {
     std::printf("rasterpad: %s is not saved (use --output PATH to keep it)\n",
                 newIcon_ ? "the new icon" : "the sample picture");
@@ -182,9 +210,10 @@ bool XANRasterPadHost::SaveResult() {
   }
   // The editor still exists while its OK is delivered: its picture is the result. The
   // new-icon editor is not one LaunchEditor made: the entry point does not know it.
-  const XANPixelImage* result = newIcon_ ? module_.ImageOf(editor_) : module_.GetImage();
+  const XANPixelImage* result = module_.ImageOf(editor_);
   if (!result) {
     std::fprintf(stderr, "rasterpad: the editor has no picture to save\n");
+    saveFailure_ = "the editor has no picture to save";
     return false;
   }
   XANMMediaImageFileManager::SetReportOnStderr(false);
@@ -192,8 +221,9 @@ bool XANRasterPadHost::SaveResult() {
       XANMMediaImageFileManager::Write(result, XANUnicodeString(target_), targetType_, nullptr);
   XANMMediaImageFileManager::SetReportOnStderr(true);
   if (written < 0) {
+    saveFailure_ = XANMMediaImageFileManager::GetLastReason();
     std::fprintf(stderr, "rasterpad: cannot write %s: %s (the file is left as it was)\n",
-                 target_.c_str(), XANMMediaImageFileManager::GetLastReason());
+                 target_.c_str(), saveFailure_.c_str());
     return false;
   }
   std::printf("rasterpad: saved %s\n", target_.c_str());
@@ -210,6 +240,10 @@ void XANRasterPadHost::Finish(int status) {
 
 XANDialog* XANRasterPadHost::Editor() const {
   return editor_ && XANCommand::IsAlive(editor_) ? editor_ : nullptr;
+}
+
+const XANPixelImage* XANRasterPadHost::EditedPicture() const {
+  return Editor() ? module_.ImageOf(editor_) : nullptr;
 }
 
 QWidget* XANRasterPadHost::EditorWindow(const XANQtPresenter& presenter) const {

@@ -6,8 +6,11 @@
 //   OK                 the edited picture (GetImage) is written to the file opened, or to
 //                      --output, in the type its extension names (the file opened, when its
 //                      name names none: the type of its content); the write replaces the
-//                      file only once it is complete;
-//   Cancel, close box  nothing is written.
+//                      file only once it is complete; a write that fails keeps the editor
+//                      open (XANRecoveryFlow);
+//   Cancel, close box  nothing is written (with unsaved changes, once the user agrees).
+// Every completed step is kept in a recovery file that the next start offers back after a
+// crash (XANRecoveryFlow).
 // Then it is finished and tells its owner (the program quits).
 // The editor's Save proposes the file opened (for a new icon, the file it goes to).
 // It works on the toolkit model alone; a presenter shows what it opens.
@@ -16,6 +19,7 @@
 #include <string>
 
 #include "host/XANModuleLibrary.h"
+#include "host/XANRecoveryFlow.h"
 
 class QWidget;
 class XANCommand;
@@ -50,6 +54,8 @@ class XANRasterPadHost {
   XANDialog* Editor() const;
   QWidget* EditorWindow(const XANQtPresenter& presenter) const;
   const std::string& SavePath() const { return target_; }
+  // The editor's working picture while it is open (what OK would save), or null.
+  const XANPixelImage* EditedPicture() const;
   // Renders the editor window to a PNG file; false with the reason when it cannot.
   bool WriteScreenshot(const XANQtPresenter& presenter, const std::string& path,
                        std::string& reason) const;
@@ -67,6 +73,9 @@ class XANRasterPadHost {
   void OnEnd(XANCommand* sender, XANNotification* notification);
   void Finish(int status);
   bool SaveResult();
+  // The file the user named, whose recovery this is (the sample's path without one; "" for a
+  // new icon without a file).
+  std::string EditedName() const;
 
   XANModuleLibrary module_;
   XANPixelImage* picture_ = nullptr;  // the picture opened, until the editor has its copy
@@ -82,4 +91,6 @@ class XANRasterPadHost {
   bool finished_ = false;
   int status_ = 0;
   std::function<void()> onFinished_;
+  XANRecoveryFlow recovery_;
+  std::string saveFailure_;  // why the last SaveResult failed, in plain words
 };

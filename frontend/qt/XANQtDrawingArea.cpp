@@ -91,3 +91,12 @@ void XANQtDrawingArea::keyPressEvent(QKeyEvent* event) {
   event->accept();
   Act([viewer, &key] { viewer->UserKey(key); });
 }
+
+void XANQtDrawingArea::showEvent(QShowEvent* event) {
+  XANQtPixelView::showEvent(event);
+  // A window is shown before its controls are presented: the viewer that appears later still
+  // takes the keyboard from the place that only held it (never from a control the user chose).
+  if (focusPolicy() == Qt::NoFocus) return;
+  QWidget* focus = window()->focusWidget();
+  if (!focus || focus->property("xanFocusHolder").toBool()) setFocus(Qt::OtherFocusReason);
+}

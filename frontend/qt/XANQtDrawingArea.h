@@ -6,7 +6,8 @@
 //   UserDoubleClick (the window system sends press, release, double click, release).
 // Moves of less than kJitter pixels from the press, before the drag has begun, are jitter:
 // they would cancel the click on a manipulator.
-// A viewer that takes the keyboard focus when pressed gets the arrow and zoom keys (XANQtKeys).
+// A viewer that takes the keyboard focus when pressed gets the arrow and zoom keys (XANQtKeys),
+// and has the focus from its window's start (when it appears while no control has it).
 
 #include "frontend/qt/XANQtPixelView.h"
 #include "frontend/qt/XANQtView.h"
@@ -29,6 +30,7 @@ class XANQtDrawingArea : public XANQtPixelView, public XANQtView {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   // The viewer while it is alive (the drawing area outlives it a little when it goes).

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frontend/qt/XANQtAnswerer.h"
+#include "frontend/qt/XANQtChoiceAnswerer.h"
 #include "frontend/qt/XANQtCombo.h"
 #include "frontend/qt/XANQtContainer.h"
 #include "frontend/qt/XANQtDrawingArea.h"
@@ -21,6 +22,7 @@
 #include "frontend/qt/XANQtSlider.h"
 #include "frontend/qt/XANQtSpinner.h"
 #include "frontend/qt/XANQtWindow.h"
+#include "platform/services/XANChoices.h"
 #include "platform/toolkit/XANDlgCombo.h"
 #include "platform/toolkit/XANDlgEditor.h"
 #include "platform/toolkit/XANDlgFile.h"
@@ -61,6 +63,7 @@ XANQtPresenter::XANQtPresenter(bool interactive) {
   XANApplication& app = XANApplication::Instance();
   app.AddObserver(this);
   app.SetAnswerer(XANQtAnswerer(interactive));
+  XANChoices::SetAnswerer(XANQtChoiceAnswerer(interactive));
   // Objects made before the presenter are complete already; shown windows appear at once.
   std::vector<XANDialog*> existing;
   if (XANDialog* root = app.GetRoot()) CollectTree(root, existing);
@@ -74,6 +77,7 @@ XANQtPresenter::~XANQtPresenter() {
   XANApplication& app = XANApplication::Instance();
   app.RemoveObserver(this);
   app.SetAnswerer(nullptr);
+  XANChoices::SetAnswerer(nullptr);
   std::vector<QWidget*> topLevels;
   for (auto& [object, view] : views_) {
     view->Forget();

@@ -13,6 +13,8 @@ XANQtWindow::XANQtWindow(XANQtPresenter& presenter, XANDlgDialog* model, QWidget
   setObjectName(QString::fromStdString(model->GetIdentifier().Std()));
   auto* layout = new QVBoxLayout(this);
   content_ = new QWidget(this);
+  content_->setFocusPolicy(Qt::ClickFocus);  // holds the keyboard when no control takes it
+  content_->setProperty("xanFocusHolder", true);
   grid_ = new QGridLayout(content_);
   grid_->setContentsMargins(0, 0, 0, 0);
   grid_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -37,7 +39,9 @@ XANQtWindow::XANQtWindow(XANQtPresenter& presenter, XANDlgDialog* model, QWidget
 void XANQtWindow::AddButton(QDialogButtonBox::StandardButton which, void (XANDlgDialog::*press)(),
                             const QString& toolTip) {
   QPushButton* button = buttons_->addButton(which);
+  // Enter and Space press a button only when it has the focus: never a default one.
   button->setAutoDefault(false);
+  button->setDefault(false);
   button->setToolTip(toolTip);
   connect(button, &QPushButton::clicked, this, [this, press] {
     XANDlgDialog* dialog = dialog_;
@@ -84,6 +88,15 @@ void XANQtWindow::FocusDrawingArea() {
       return;
     }
   }
+  // Without one, the first control of the window, never OK or Cancel: no key ends a window
+  // unless the user moved the focus onto its button (Tab, a click).
+  for (QWidget* child : content_->findChildren<QWidget*>()) {
+    if ((child->focusPolicy() & Qt::TabFocus) && child->isVisibleTo(this) && child->isEnabled()) {
+      child->setFocus(Qt::OtherFocusReason);
+      return;
+    }
+  }
+  content_->setFocus(Qt::OtherFocusReason);
 }
 
 void XANQtWindow::closeEvent(QCloseEvent* event) {

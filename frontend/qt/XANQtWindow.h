@@ -4,6 +4,9 @@
 // buttons only tell the object (CloseWindow, PressOK ...); the window goes or hides when the
 // object says so, never by itself.
 // A window owned by another presented window stays above it (a dialog of that window).
+// It opens with the keyboard in its viewer's drawing area, else its first control, never on
+// OK or Cancel, and none of its buttons is a default one: Enter and Space end a window only
+// from a button the user moved the focus onto.
 
 #include <QDialogButtonBox>
 #include <QWidget>

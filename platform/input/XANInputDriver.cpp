@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/services/XANChoices.h"
 #include "platform/toolkit/XANApplication.h"
 #include "platform/toolkit/XANDlgCombo.h"
 #include "platform/toolkit/XANDlgDialog.h"
@@ -237,3 +238,5 @@ bool XANInputDriver::Key(const char* viewerPath, unsigned long key, unsigned lon
 }
 
 void XANInputDriver::Answer(int answer) { XANApplication::Instance().QueueAnswer(answer); }
+
+void XANInputDriver::Choose(const char* answer) { XANChoices::Queue(answer ? answer : ""); }

@@ -78,6 +78,9 @@ class XANInputDriver {
 
   // Answers for the next blocking questions (XANApplication::QueueAnswer).
   void Answer(int answer);
+  // The answer, by its label, for the next question a host asks with answers of its own
+  // (XANChoices::Queue).
+  void Choose(const char* answer);
 
  private:
   XANViewer* FindViewer(const char* path) const;

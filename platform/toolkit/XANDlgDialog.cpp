@@ -1,5 +1,7 @@
 #include "platform/toolkit/XANDlgDialog.h"
 
+#include "platform/services/XANWindowEndGuard.h"
+
 XAN_IMPLEMENT_CLASS(XANDlgDialog, XANDialog, "FolioBench")
 
 namespace {
@@ -32,7 +34,17 @@ bool XANDlgDialog::HasOKButton() const {
 bool XANDlgDialog::HasCancelButton() const { return (GetStyle() & (kCancel | kOKCancel)) != 0; }
 bool XANDlgDialog::HasApplyButton() const { return (GetStyle() & kApply) != 0; }
 
-void XANDlgDialog::PressOK() { SendNotification(this, GetDiaOKNotification()); }
-void XANDlgDialog::PressCancel() { SendNotification(this, GetDiaCANCELNotification()); }
+// A host's guard may hold the user's end back (a save that failed, changes not to be lost).
+void XANDlgDialog::PressOK() {
+  if (XANMayEndWindow(this, XANWindowEnd::OK)) SendNotification(this, GetDiaOKNotification());
+}
+void XANDlgDialog::PressCancel() {
+  if (XANMayEndWindow(this, XANWindowEnd::Cancel)) {
+    SendNotification(this, GetDiaCANCELNotification());
+  }
+}
 void XANDlgDialog::PressApply() { SendNotification(this, GetDiaAPPLYNotification()); }
-void XANDlgDialog::CloseWindow() { SendNotification(this, GetWindCloseNotification()); }
+void XANDlgDialog::CloseWindow() {
+  if (XANMayEndWindow(this, XANWindowEnd::Close))
+    SendNotification(this, GetWindCloseNotification());
+}

@@ -30,7 +30,8 @@ class XANDlgDialog : public XANDialog {
   virtual bool HasCancelButton() const;
   virtual bool HasApplyButton() const;
 
-  // User actions (the input driver and the presenter call these inside an event).
+  // User actions (the input driver and the presenter call these inside an event). A host's
+  // guard (XANWindowEndGuard) may hold back OK, Cancel and the close box.
   void PressOK();
   void PressCancel();
   void PressApply();

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "platform/services/XANChoices.h"
 #include "platform/toolkit/XANApplication.h"
 #include "platform/toolkit/XANDialog.h"
 
@@ -18,6 +19,7 @@ void XANFrontendTest::Reset() {
   app.FlushDelayedDestructions();
   app.ClearAnswers();
   app.ClearQuestions();
+  XANChoices::Clear();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

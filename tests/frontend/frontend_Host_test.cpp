@@ -156,7 +156,7 @@ class HostTest : public QObject {
     QCOMPARE(qGray(written.pixel(47, 0)), 128);      // the blank icon's grey elsewhere
   }
 
-  // Cancel and the close box end the edit and write nothing.
+  // Cancel and the close box end the edit and write nothing, once the user agrees to discard.
   void cancelAndCloseWriteNothing_data() {
     QTest::addColumn<bool>("closeBox");
     QTest::newRow("Cancel") << false;
@@ -170,6 +170,7 @@ class HostTest : public QObject {
     QVERIFY(host_->Start(Options({"--output", out.toStdString(), in.toStdString()})));
     QTest::mouseClick(W("ToolBar/EditMode/Line"), Qt::LeftButton);
     XANFrontendTest::Drag(W("Viewer/BlackBox"), View(4, 10), View(30, 10));
+    XANInputDriver().Choose("Discard");
     if (closeBox) {
       EditorWindow()->close();
     } else {

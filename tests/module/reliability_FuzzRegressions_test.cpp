@@ -65,6 +65,7 @@ TEST_F(FuzzRegressions, ReadersAndEditorSurviveEveryKeptInput) {
   Replay("bmp_reader", &xanfuzz::ReadBmp);
   Replay("png_reader", &xanfuzz::ReadPng);
   Replay("jpeg_reader", &xanfuzz::ReadJpeg);
+  Replay("recovery_reader", &xanfuzz::ReadRecovery);
   Replay("editor_draw", &xanfuzz::EditAndDraw);
 }
 

@@ -1,0 +1,11 @@
+// libFuzzer target: the recovery file reader, through XANRecoveryReader::ReadMemory.
+#include "fuzz/XANFuzzTargets.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  XANPixelImage::SetMemoryBudget(xanfuzz::kFuzzPictureBudget);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  return xanfuzz::ReadRecovery(data, size);
+}
