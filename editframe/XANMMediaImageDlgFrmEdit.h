@@ -15,6 +15,8 @@
 #include "platform/toolkit/XANDlgFrame.h"
 
 class XAN2DIndication;
+struct XANMMediaImageTool;
+struct XANToolStroke;
 class XANDlgFile;
 class XANIndicator;
 class XANMMediaImage2DViewer;
@@ -118,25 +120,19 @@ class XANMMediaImageDlgFrmEdit : public XANDlgFrame {
   enum class Phase { Press, Drag, Release };
   void Dispatch(Phase phase, const XAN2DIndication& point);
 
-  // Drawing steps.
+  // Drawing steps, by the tool's row.
   void ReadPoint(const XAN2DIndication& point, int& x, int& y);
-  void StampBrush(const XAN2DIndication& point);
-  void StampAirbrush(const XAN2DIndication& point);
-  void StrokeSegment(const XAN2DIndication& point);
-  void StartStroke(const XAN2DIndication& point);
-  void StartShape(const XAN2DIndication& point);
-  void PreviewLine(const XAN2DIndication& point);
-  void PreviewRect(const XAN2DIndication& point);
-  void PreviewEllipse(const XAN2DIndication& point);
-  void CommitLine(const XAN2DIndication& point);
-  void CommitRect(const XAN2DIndication& point);
-  void CommitEllipse(const XAN2DIndication& point);
-  void FloodFill(const XAN2DIndication& point);
+  void StampBrush(const XANMMediaImageTool& tool, const XAN2DIndication& point);
+  void StrokeSegment(const XANMMediaImageTool& tool, const XAN2DIndication& point);
+  void StartShape(const XANMMediaImageTool& tool, const XAN2DIndication& point);
+  void PreviewShape(const XANMMediaImageTool& tool, const XAN2DIndication& point);
+  void CommitShape(const XANMMediaImageTool& tool, const XAN2DIndication& point);
+  void ApplyAtPoint(const XANMMediaImageTool& tool, const XAN2DIndication& point);
   void PickColor(const XAN2DIndication& point);
-  // One place renders each shape, for the preview and the commit alike.
-  void RenderLine(XANPixelImage* target);
-  void RenderRectangle(XANPixelImage* target);
-  void RenderEllipse(XANPixelImage* target);
+  // The tool's render function on target, for the preview and the commit alike: a mark at
+  // the anchor, or the segment or shape from the anchor to the current point.
+  void Render(const XANMMediaImageTool& tool, XANPixelImage* target, bool mark);
+  XANToolStroke MakeStroke(bool mark) const;
   // A fresh scratch copy of the working picture in PreviewImage (null when none).
   XANPixelImage* MakeScratchCopy();
   // Modified := 1 and a new title.

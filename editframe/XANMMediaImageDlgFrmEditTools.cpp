@@ -1,13 +1,15 @@
-// The drawing tools: the viewer's press, drag and release, dispatched by the current tool.
-// Pen-like tools (Brush, Aero, Fill) draw straight into the working picture; shape tools
-// (Line, MultiLine, Rect, Ellipse) preview on a scratch copy and commit on release; Pick
-// reads a colour; Text does nothing.
+// The drawing tools: the viewer's press, drag and release, run by the current tool's family
+// (XANMMediaImageToolTable) and drawn by its render function. Pens, sprays and one-shot tools
+// (Brush, Aero, Fill) draw straight into the working picture; shapes and chains (Line, Rect,
+// Ellipse, MultiLine) preview on a scratch copy and commit on release, with the same render
+// function; Pick reads a colour; Text does nothing.
 
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 
 #include "editframe/XANMMediaImageDlgFrmEdit.h"
+#include "editframe/XANMMediaImageToolTable.h"
 #include "panels/XANMMediaImageDlgFrmDrawingColors.h"
 #include "platform/image/XANMMIHelperRGBA.h"
 #include "platform/image/XANPixelImage.h"
@@ -84,8 +86,10 @@ void XANMMediaImageDlgFrmEdit::OnHover(XANCommand* sender, XANNotification* noti
   // Between the clicks of a MultiLine chain the next segment follows the pointer. A tool
   // choice since the last press has ended the chain: its last preview goes.
   if (point && ActiveMode == EditMode::MultiLine && !FirstPoint && !ToolChanged) {
-    PreviewLine(*point);
-    HoverPreview = 1;
+    if (const XANMMediaImageTool* tool = XANMMediaImageToolTable::Find(ActiveMode)) {
+      PreviewShape(*tool, *point);
+      HoverPreview = 1;
+    }
   } else if (HoverPreview) {
     HoverPreview = 0;
     if (Image) ShowPicture(Image);
@@ -94,57 +98,37 @@ void XANMMediaImageDlgFrmEdit::OnHover(XANCommand* sender, XANNotification* noti
 }
 
 void XANMMediaImageDlgFrmEdit::Dispatch(Phase phase, const XAN2DIndication& point) {
+  const XANMMediaImageTool* tool = XANMMediaImageToolTable::Find(ActiveMode);
+  if (!tool) return;  // any value beyond the table: nothing
   const bool press = phase == Phase::Press;
   const bool drag = phase == Phase::Drag;
-  switch (ActiveMode) {
-    case EditMode::Pick:
+  switch (tool->family) {
+    case ToolFamily::Pick:
       if (press || drag) PickColor(point);
       break;
-    case EditMode::Fill:
-      if (!press && !drag) FloodFill(point);
+    case ToolFamily::OneShot:
+      if (!press && !drag) ApplyAtPoint(*tool, point);
       break;
-    case EditMode::Brush:
+    case ToolFamily::Pen:
       if (press)
-        StampBrush(point);
+        StampBrush(*tool, point);
       else
-        StrokeSegment(point);
+        StrokeSegment(*tool, point);
       break;
-    case EditMode::Aero:
-      if (press || drag) StampAirbrush(point);
+    case ToolFamily::Spray:
+      if (press || drag) StampBrush(*tool, point);
       break;
-    case EditMode::Line:
-      if (press)
-        StartStroke(point);
-      else if (drag)
-        PreviewLine(point);
-      else
-        CommitLine(point);
-      break;
-    case EditMode::MultiLine:
-      if (press && FirstPoint)
-        StartStroke(point);
+    case ToolFamily::DragShape:
+    case ToolFamily::Chain:
+      // A chain's later presses only preview the segment from where the last one ended.
+      if (press && (tool->family == ToolFamily::DragShape || FirstPoint))
+        StartShape(*tool, point);
       else if (press || drag)
-        PreviewLine(point);
+        PreviewShape(*tool, point);
       else
-        CommitLine(point);
+        CommitShape(*tool, point);
       break;
-    case EditMode::Rect:
-      if (press)
-        StartShape(point);
-      else if (drag)
-        PreviewRect(point);
-      else
-        CommitRect(point);
-      break;
-    case EditMode::Ellipse:
-      if (press)
-        StartShape(point);
-      else if (drag)
-        PreviewEllipse(point);
-      else
-        CommitEllipse(point);
-      break;
-    default:  // Text and any other value: nothing
+    case ToolFamily::None:  // Text: nothing
       break;
   }
 }
@@ -183,146 +167,86 @@ unsigned int XANMMediaImageDlgFrmEdit::FillColor() const {
   return PackColor(red, green, blue);
 }
 
-void XANMMediaImageDlgFrmEdit::RenderLine(XANPixelImage* target) {
-  XANMMIHelperRGBA helper(target);
-  helper.Line(AnchorX, AnchorY, CurrentX, CurrentY, PenColor(), BrushShape);
+XANToolStroke XANMMediaImageDlgFrmEdit::MakeStroke(bool mark) const {
+  XANToolStroke stroke;
+  stroke.x0 = AnchorX;
+  stroke.y0 = AnchorY;
+  // A mark (a print, a start dot, a fill) is drawn at the anchor.
+  stroke.x1 = mark ? AnchorX : CurrentX;
+  stroke.y1 = mark ? AnchorY : CurrentY;
+  stroke.mark = mark;
+  stroke.stroke = PenColor();
+  stroke.fill = FillColor();
+  stroke.brush = BrushShape;
+  stroke.fillMode = FillStyle;
+  return stroke;
 }
 
-void XANMMediaImageDlgFrmEdit::RenderRectangle(XANPixelImage* target) {
-  XANMMIRectangle2DP rectangle;
-  rectangle.leading = 0;
-  rectangle.x0 = AnchorX;
-  rectangle.y0 = AnchorY;
-  rectangle.x1 = CurrentX;
-  rectangle.y1 = CurrentY;
+void XANMMediaImageDlgFrmEdit::Render(const XANMMediaImageTool& tool, XANPixelImage* target,
+                                      bool mark) {
+  if (!tool.render) return;
   XANMMIHelperRGBA helper(target);
-  if (FillStyle == FillMode::Both) {
-    rectangle.color = FillColor();
-    rectangle.filled = 1;
-    helper.Draw(rectangle);
-  }
-  rectangle.color = PenColor();
-  rectangle.filled = FillStyle == FillMode::Solid ? 1 : 0;
-  helper.Draw(rectangle);
-}
-
-void XANMMediaImageDlgFrmEdit::RenderEllipse(XANPixelImage* target) {
-  // Integer halves, truncated toward zero: a drag from 0 to 5 gives centre 2, half-size 2.
-  // Computed in 64 bits so that far points cannot overflow.
-  const long long ax = AnchorX, ay = AnchorY, cx = CurrentX, cy = CurrentY;
-  const int centreX = static_cast<int>((ax + cx) / 2);
-  const int centreY = static_cast<int>((ay + cy) / 2);
-  const int halfWidth = static_cast<int>(std::llabs(ax - cx) / 2);
-  const int halfHeight = static_cast<int>(std::llabs(ay - cy) / 2);
-  XANMMIHelperRGBA helper(target);
-  if (FillStyle == FillMode::Both) {
-    helper.Ellipse(centreX, centreY, halfWidth, halfHeight, FillColor(), 1);
-  }
-  helper.Ellipse(centreX, centreY, halfWidth, halfHeight, PenColor(),
-                 FillStyle == FillMode::Solid ? 1 : 0);
+  tool.render(helper, MakeStroke(mark));
 }
 
 // --- The steps ----------------------------------------------------------------------------
 
-void XANMMediaImageDlgFrmEdit::StampBrush(const XAN2DIndication& point) {
+void XANMMediaImageDlgFrmEdit::StampBrush(const XANMMediaImageTool& tool,
+                                          const XAN2DIndication& point) {
   if (!Image) return;
   ReadPoint(point, AnchorX, AnchorY);
-  XANMMIHelperRGBA(Image).Brush(AnchorX, AnchorY, PenColor(), BrushShape);
+  Render(tool, Image, true);
   ShowPicture(Image);
   Mark();
 }
 
-void XANMMediaImageDlgFrmEdit::StampAirbrush(const XAN2DIndication& point) {
-  if (!Image) return;
-  ReadPoint(point, AnchorX, AnchorY);
-  XANMMIHelperRGBA(Image).Brush(AnchorX, AnchorY, PenColor(), XANMMIAirbrush);
-  ShowPicture(Image);
-  Mark();
-}
-
-void XANMMediaImageDlgFrmEdit::StrokeSegment(const XAN2DIndication& point) {
+void XANMMediaImageDlgFrmEdit::StrokeSegment(const XANMMediaImageTool& tool,
+                                             const XAN2DIndication& point) {
   if (!Image) return;
   ReadPoint(point, CurrentX, CurrentY);
-  RenderLine(Image);
+  Render(tool, Image, false);
   AnchorX = CurrentX;
   AnchorY = CurrentY;
   ShowPicture(Image);  // no mark: the press set it
 }
 
-void XANMMediaImageDlgFrmEdit::StartStroke(const XAN2DIndication& point) {
-  if (!Image) return;
+void XANMMediaImageDlgFrmEdit::StartShape(const XANMMediaImageTool& tool,
+                                          const XAN2DIndication& point) {
   ReadPoint(point, AnchorX, AnchorY);
   XANPixelImage* scratch = MakeScratchCopy();
   if (!scratch) return;
-  // The start dot lives on the scratch copy only.
-  XANMMIHelperRGBA(scratch).Brush(AnchorX, AnchorY, PenColor(), BrushShape);
+  // The start mark lives on the scratch copy only.
+  Render(tool, scratch, true);
   ShowPicture(scratch);
   FirstPoint = 0;
 }
 
-void XANMMediaImageDlgFrmEdit::StartShape(const XAN2DIndication& point) {
-  ReadPoint(point, AnchorX, AnchorY);
-  XANPixelImage* scratch = MakeScratchCopy();
-  if (!scratch) return;
-  XANMMIHelperRGBA(scratch).Plot(AnchorX, AnchorY, PenColor());
-  ShowPicture(scratch);
-}
-
-void XANMMediaImageDlgFrmEdit::PreviewLine(const XAN2DIndication& point) {
+void XANMMediaImageDlgFrmEdit::PreviewShape(const XANMMediaImageTool& tool,
+                                            const XAN2DIndication& point) {
   ReadPoint(point, CurrentX, CurrentY);
   XANPixelImage* scratch = MakeScratchCopy();
   if (!scratch) return;
-  RenderLine(scratch);
+  Render(tool, scratch, false);
   ShowPicture(scratch);
 }
 
-void XANMMediaImageDlgFrmEdit::PreviewRect(const XAN2DIndication& point) {
-  ReadPoint(point, CurrentX, CurrentY);
-  XANPixelImage* scratch = MakeScratchCopy();
-  if (!scratch) return;
-  RenderRectangle(scratch);
-  ShowPicture(scratch);
-}
-
-void XANMMediaImageDlgFrmEdit::PreviewEllipse(const XAN2DIndication& point) {
-  ReadPoint(point, CurrentX, CurrentY);
-  XANPixelImage* scratch = MakeScratchCopy();
-  if (!scratch) return;
-  RenderEllipse(scratch);
-  ShowPicture(scratch);
-}
-
-void XANMMediaImageDlgFrmEdit::CommitLine(const XAN2DIndication& point) {
+void XANMMediaImageDlgFrmEdit::CommitShape(const XANMMediaImageTool& tool,
+                                           const XAN2DIndication& point) {
   if (!Image) return;
   ReadPoint(point, CurrentX, CurrentY);
-  RenderLine(Image);
+  Render(tool, Image, false);
   ShowPicture(Image);
   Mark();
-  // The next MultiLine segment starts where this one ended.
+  // The next segment of a chain starts where this one ended.
   AnchorX = CurrentX;
   AnchorY = CurrentY;
 }
 
-void XANMMediaImageDlgFrmEdit::CommitRect(const XAN2DIndication& point) {
-  if (!Image) return;
-  ReadPoint(point, CurrentX, CurrentY);
-  RenderRectangle(Image);
-  ShowPicture(Image);
-  Mark();
-}
-
-void XANMMediaImageDlgFrmEdit::CommitEllipse(const XAN2DIndication& point) {
-  if (!Image) return;
-  ReadPoint(point, CurrentX, CurrentY);
-  RenderEllipse(Image);
-  ShowPicture(Image);
-  Mark();
-}
-
-void XANMMediaImageDlgFrmEdit::FloodFill(const XAN2DIndication& point) {
+void XANMMediaImageDlgFrmEdit::ApplyAtPoint(const XANMMediaImageTool& tool,
+                                            const XAN2DIndication& point) {
   if (!Image) return;
   ReadPoint(point, AnchorX, AnchorY);
-  XANMMIHelperRGBA(Image).Fill(AnchorX, AnchorY, PenColor());
+  Render(tool, Image, true);
   ShowPicture(Image);
   Mark();
 }

@@ -21,6 +21,7 @@
 
 #ifdef XAN_FUZZ_EDITOR
 #include "editframe/XANMMediaImageDlgFrmEdit.h"
+#include "editframe/XANMMediaImageToolTable.h"
 #include "editor/XANMMediaImageDlgEdit.h"
 #include "platform/input/XANInputDriver.h"
 #include "platform/toolkit/XANApplication.h"
@@ -84,8 +85,6 @@ inline int ReadJpeg(const std::uint8_t* data, std::size_t size) {
 // replays the same way) is pressed, dragged and released across the picture, and the editor
 // goes. The working picture must stay RGBA and of the file's size.
 inline int EditAndDraw(const std::uint8_t* data, std::size_t size) {
-  static const char* const kTools[] = {"Pick", "Fill",      "Brush", "Aero",
-                                       "Line", "MultiLine", "Rect",  "Ellipse"};
   static std::string path;
   if (path.empty()) {
     const char* folder = std::getenv("TMPDIR");
@@ -118,7 +117,14 @@ inline int EditAndDraw(const std::uint8_t* data, std::size_t size) {
     const int width = picture->GetWidth();
     const int height = picture->GetHeight();
     XANInputDriver driver(host);
-    std::string tool = std::string("Editor/Frame/ToolBar/EditMode/") + kTools[size % 8];
+    const XANMMediaImageTool* offered[XANMMediaImageToolTable::kCapacity] = {};
+    std::size_t count = 0;
+    for (int i = 0; i < XANMMediaImageToolTable::Count(); ++i) {
+      const XANMMediaImageTool* row = XANMMediaImageToolTable::At(i);
+      if (row->offered) offered[count++] = row;
+    }
+    std::string tool =
+        std::string("Editor/Frame/ToolBar/EditMode/") + offered[size % count]->identifier;
     driver.Click(tool.c_str());
     const char* viewer = "Editor/Frame/Viewer";
     driver.Press(viewer, 10.5, 10.5);

@@ -1,11 +1,14 @@
 #pragma once
 // The tool bar of the edit frame: the current tool, brush shape and fill mode as radio-button
 // groups. Every choice is written straight into the edit frame's fields through the four links
-// the edit frame sets after creating the tool bar.
+// the edit frame sets after creating the tool bar. The tool buttons, their grid, their
+// shortcut letters (shown in the titles, "Brush (B)") and the sub-frame each tool shows come
+// from the tool table (XANMMediaImageToolTable).
 
 #include <cstdint>
 
 #include "editframe/XANMMediaImageEditTypes.h"
+#include "editframe/XANMMediaImageToolTable.h"
 #include "platform/toolkit/XANDlgFrame.h"
 
 class XANDlgRadioButton;
@@ -19,8 +22,11 @@ class XANMMediaImageDlgFrmToolBar : public XANDlgFrame {
 
   // Makes the mode current as if its button had been chosen (the buttons are not changed).
   void SetEditMode(EditMode mode);
+  // Selects the tool's button as the user's click does (a shortcut key); false when the tool
+  // has no button the user can reach.
+  bool ChooseTool(EditMode mode);
 
-  static constexpr int kEditModeCount = 9;
+  static constexpr int kEditModeCount = XANMMediaImageToolTable::kCapacity;
   static constexpr int kBrushCount = 12;
   static constexpr int kFillModeCount = 3;
 

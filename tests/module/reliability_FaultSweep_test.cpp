@@ -15,6 +15,7 @@
 #include <string>
 
 #include "editframe/XANMMediaImageDlgFrmEdit.h"
+#include "editframe/XANMMediaImageToolTable.h"
 #include "editor/XANMMediaImageDlgEdit.h"
 #include "platform/base/XANFaultInjector.h"
 #include "platform/image/XANMMediaImageFileManager.h"
@@ -38,13 +39,14 @@ void FullEditingRun(EditorHost& host, const XANPixelImage& picture, const std::s
   XANInputDriver& d = host.Driver();
   host.Launch(picture);
   const char* viewer = "Editor/Frame/Viewer";
-  static const char* const kTools[] = {"Pick", "Fill",      "Brush", "Aero",
-                                       "Line", "MultiLine", "Rect",  "Ellipse"};
-  for (const char* tool : kTools) {
-    d.Click((std::string("Editor/Frame/ToolBar/EditMode/") + tool).c_str());
-    if (std::string(tool) == "Brush") d.Click("Editor/Frame/ToolBar/SubTool/Brushes/Square2");
-    if (std::string(tool) == "Rect") d.Click("Editor/Frame/ToolBar/SubTool/FillMode/Both");
-    if (std::string(tool) == "Ellipse") d.Click("Editor/Frame/ToolBar/SubTool/FillMode/Solid");
+  for (int i = 0; i < XANMMediaImageToolTable::Count(); ++i) {
+    const XANMMediaImageTool* row = XANMMediaImageToolTable::At(i);
+    if (!row->offered) continue;
+    const std::string tool = row->identifier;
+    d.Click(("Editor/Frame/ToolBar/EditMode/" + tool).c_str());
+    if (tool == "Brush") d.Click("Editor/Frame/ToolBar/SubTool/Brushes/Square2");
+    if (tool == "Rect") d.Click("Editor/Frame/ToolBar/SubTool/FillMode/Both");
+    if (tool == "Ellipse") d.Click("Editor/Frame/ToolBar/SubTool/FillMode/Solid");
     d.Press(viewer, 6.5, 6.5);
     d.Drag(viewer, 14.5, 9.5);
     d.Drag(viewer, 30.5, 22.5);
