@@ -8,6 +8,7 @@
 //   XANMMediaImageDlgFrmEdit.cpp          members, construction, picture, title, destruction
 //   XANMMediaImageDlgFrmEditAssembly.cpp  the panels, their wiring, the layout, detachment
 //   XANMMediaImageDlgFrmEditTools.cpp     the gestures and the drawing steps
+//   XANMMediaImageDlgFrmEditKeys.cpp      the keys and the ends of a shape or chain
 //   XANMMediaImageDlgFrmEditCommands.cpp  the command bar's commands and the colour edit launch
 //   XANMMediaImageDlgFrmEditSave.cpp      Save: the file dialog, overwrite question, writing
 
@@ -118,17 +119,32 @@ class XANMMediaImageDlgFrmEdit : public XANDlgFrame {
   void OnEndManipulate(XANCommand* sender, XANNotification* notification, XANClientData clientData);
   void OnHover(XANCommand* sender, XANNotification* notification, XANClientData clientData);
   enum class Phase { Press, Drag, Release };
+  void OnGesture(Phase phase, XANCommand* sender, XANNotification* notification);
   void Dispatch(Phase phase, const XAN2DIndication& point);
+  // Keys of the viewer (tool letters, X, D, Escape) and its double click.
+  void OnViewerKey(XANCommand* sender, XANNotification* notification, XANClientData clientData);
+  void OnDoubleClick(XANCommand* sender, XANNotification* notification, XANClientData clientData);
+  // Escape: a shape or chain segment in progress goes, the picture as before its press; with
+  // no gesture running a chain ends.
+  void CancelGesture();
+  // The MultiLine chain is over: the next press starts a new one.
+  void EndChain();
 
   // Drawing steps, by the tool's row.
   void ReadPoint(const XAN2DIndication& point, int& x, int& y);
   void StampBrush(const XANMMediaImageTool& tool, const XAN2DIndication& point);
   void StrokeSegment(const XANMMediaImageTool& tool, const XAN2DIndication& point);
+  void StraightStroke(const XANMMediaImageTool& tool, const XAN2DIndication& point);
+  void EndSpray(const XAN2DIndication& point);
+  void SetStrokeEnd(int x, int y);
+  // ReadPoint into the current point, constrained as the tool's row says when Shift is held.
+  void ReadCurrentPoint(const XANMMediaImageTool& tool, const XAN2DIndication& point);
   void StartShape(const XANMMediaImageTool& tool, const XAN2DIndication& point);
   void PreviewShape(const XANMMediaImageTool& tool, const XAN2DIndication& point);
   void CommitShape(const XANMMediaImageTool& tool, const XAN2DIndication& point);
   void ApplyAtPoint(const XANMMediaImageTool& tool, const XAN2DIndication& point);
-  void PickColor(const XAN2DIndication& point);
+  // slot -1: the selected drawing colour; 0 the primary, 1 the secondary.
+  void PickColor(const XAN2DIndication& point, int slot);
   // The tool's render function on target, for the preview and the commit alike: a mark at
   // the anchor, or the segment or shape from the anchor to the current point.
   void Render(const XANMMediaImageTool& tool, XANPixelImage* target, bool mark);
@@ -167,6 +183,16 @@ class XANMMediaImageDlgFrmEdit : public XANDlgFrame {
   int CurrentY = 0;
   unsigned char FirstPoint = 1;
   unsigned char HoverPreview = 0;  // the view shows a MultiLine segment following the pointer
+  // The gesture, as its press settled it: running, cancelled by Escape, drawn with the right
+  // button (secondary colour), or picking colours (Alt).
+  unsigned char GestureRunning = 0;
+  unsigned char GestureCancelled = 0;
+  unsigned char GestureSecondary = 0;
+  unsigned char GesturePicks = 0;
+  // Where the last pen stroke ended: the start of a Shift+click straight stroke.
+  unsigned char StrokeEndSet = 0;
+  int StrokeEndX = 0;
+  int StrokeEndY = 0;
   XANMMediaImageDlgFrmPalette* Palette = nullptr;
   XANMMediaImageDlgFrmDrawingColors* DrawingColors = nullptr;
   XANMMediaImageDlgColorEdit* ColorEdit = nullptr;

@@ -44,37 +44,43 @@ XANBaseUnknown* AskPoint(XANCommand* sender, XANNotification* notification) {
 
 void XANMMediaImageDlgFrmEdit::OnBeginManipulate(XANCommand* sender, XANNotification* notification,
                                                  XANClientData) {
-  XANBaseUnknown* object = AskPoint(sender, notification);
-  if (!object) return;
-  XAN2DIndication* point = dynamic_cast<XAN2DIndication*>(object);
-  // Only the left button draws; the others' gestures leave the tools alone.
-  if (point && point->GetButton() == XANMouseButton::Left) {
-    HoverPreview = 0;
-    // A tool choice since the last press starts a new MultiLine chain.
-    if (ToolChanged) {
-      ToolChanged = 0;
-      FirstPoint = 1;
-    }
-    Dispatch(Phase::Press, *point);
-  }
-  object->Release();
+  OnGesture(Phase::Press, sender, notification);
 }
 
 void XANMMediaImageDlgFrmEdit::OnManipulate(XANCommand* sender, XANNotification* notification,
                                             XANClientData) {
-  XANBaseUnknown* object = AskPoint(sender, notification);
-  if (!object) return;
-  XAN2DIndication* point = dynamic_cast<XAN2DIndication*>(object);
-  if (point && point->GetButton() == XANMouseButton::Left) Dispatch(Phase::Drag, *point);
-  object->Release();
+  OnGesture(Phase::Drag, sender, notification);
 }
 
 void XANMMediaImageDlgFrmEdit::OnEndManipulate(XANCommand* sender, XANNotification* notification,
                                                XANClientData) {
+  OnGesture(Phase::Release, sender, notification);
+}
+
+void XANMMediaImageDlgFrmEdit::OnGesture(Phase phase, XANCommand* sender,
+                                         XANNotification* notification) {
   XANBaseUnknown* object = AskPoint(sender, notification);
   if (!object) return;
   XAN2DIndication* point = dynamic_cast<XAN2DIndication*>(object);
-  if (point && point->GetButton() == XANMouseButton::Left) Dispatch(Phase::Release, *point);
+  // The left and the right button draw; the middle one is the view's.
+  const XANMouseButton button = point ? point->GetButton() : XANMouseButton::None;
+  if (button == XANMouseButton::Left || button == XANMouseButton::Right) {
+    if (phase == Phase::Press) {
+      HoverPreview = 0;
+      // A tool choice since the last press starts a new MultiLine chain.
+      if (ToolChanged) {
+        ToolChanged = 0;
+        FirstPoint = 1;
+      }
+      // What the gesture is is settled at its press: a cancel (Escape) holds to its end.
+      GestureCancelled = 0;
+      GestureSecondary = button == XANMouseButton::Right ? 1 : 0;
+      GesturePicks = point->HasModifier(XANModAlt) ? 1 : 0;
+      GestureRunning = 1;
+    }
+    if (!GestureCancelled) Dispatch(phase, *point);
+    if (phase == Phase::Release) GestureRunning = 0;
+  }
   object->Release();
 }
 
@@ -85,11 +91,10 @@ void XANMMediaImageDlgFrmEdit::OnHover(XANCommand* sender, XANNotification* noti
   XAN2DIndication* point = dynamic_cast<XAN2DIndication*>(object);
   // Between the clicks of a MultiLine chain the next segment follows the pointer. A tool
   // choice since the last press has ended the chain: its last preview goes.
-  if (point && ActiveMode == EditMode::MultiLine && !FirstPoint && !ToolChanged) {
-    if (const XANMMediaImageTool* tool = XANMMediaImageToolTable::Find(ActiveMode)) {
-      PreviewShape(*tool, *point);
-      HoverPreview = 1;
-    }
+  const XANMMediaImageTool* tool = XANMMediaImageToolTable::Find(ActiveMode);
+  if (point && tool && tool->family == ToolFamily::Chain && !FirstPoint && !ToolChanged) {
+    PreviewShape(*tool, *point);
+    HoverPreview = 1;
   } else if (HoverPreview) {
     HoverPreview = 0;
     if (Image) ShowPicture(Image);
@@ -98,25 +103,38 @@ void XANMMediaImageDlgFrmEdit::OnHover(XANCommand* sender, XANNotification* noti
 }
 
 void XANMMediaImageDlgFrmEdit::Dispatch(Phase phase, const XAN2DIndication& point) {
-  const XANMMediaImageTool* tool = XANMMediaImageToolTable::Find(ActiveMode);
-  if (!tool) return;  // any value beyond the table: nothing
   const bool press = phase == Phase::Press;
   const bool drag = phase == Phase::Drag;
+  // Alt at the press: the gesture picks into the primary colour (right button: secondary),
+  // whatever the tool, and the tool is left as it is.
+  if (GesturePicks) {
+    if (press || drag) PickColor(point, GestureSecondary ? 1 : 0);
+    return;
+  }
+  const XANMMediaImageTool* tool = XANMMediaImageToolTable::Find(ActiveMode);
+  if (!tool) return;  // any value beyond the table: nothing
   switch (tool->family) {
     case ToolFamily::Pick:
-      if (press || drag) PickColor(point);
+      // The left button picks into the selected drawing colour, the right one into the
+      // secondary colour.
+      if (press || drag) PickColor(point, GestureSecondary ? 1 : -1);
       break;
     case ToolFamily::OneShot:
       if (!press && !drag) ApplyAtPoint(*tool, point);
       break;
     case ToolFamily::Pen:
-      if (press)
+    case ToolFamily::Spray:
+      // Shift+click: a straight stroke from where the last stroke ended.
+      if (press && point.HasModifier(XANModShift) && StrokeEndSet)
+        StraightStroke(*tool, point);
+      else if (press)
+        StampBrush(*tool, point);
+      else if (tool->family == ToolFamily::Pen)
+        StrokeSegment(*tool, point);
+      else if (drag)
         StampBrush(*tool, point);
       else
-        StrokeSegment(*tool, point);
-      break;
-    case ToolFamily::Spray:
-      if (press || drag) StampBrush(*tool, point);
+        EndSpray(point);
       break;
     case ToolFamily::DragShape:
     case ToolFamily::Chain:
@@ -175,8 +193,10 @@ XANToolStroke XANMMediaImageDlgFrmEdit::MakeStroke(bool mark) const {
   stroke.x1 = mark ? AnchorX : CurrentX;
   stroke.y1 = mark ? AnchorY : CurrentY;
   stroke.mark = mark;
-  stroke.stroke = PenColor();
-  stroke.fill = FillColor();
+  // The right button draws with the secondary colour and fills with the primary one.
+  stroke.secondary = GestureSecondary != 0;
+  stroke.stroke = stroke.secondary ? FillColor() : PenColor();
+  stroke.fill = stroke.secondary ? PenColor() : FillColor();
   stroke.brush = BrushShape;
   stroke.fillMode = FillStyle;
   return stroke;
@@ -196,6 +216,7 @@ void XANMMediaImageDlgFrmEdit::StampBrush(const XANMMediaImageTool& tool,
   if (!Image) return;
   ReadPoint(point, AnchorX, AnchorY);
   Render(tool, Image, true);
+  SetStrokeEnd(AnchorX, AnchorY);
   ShowPicture(Image);
   Mark();
 }
@@ -207,7 +228,44 @@ void XANMMediaImageDlgFrmEdit::StrokeSegment(const XANMMediaImageTool& tool,
   Render(tool, Image, false);
   AnchorX = CurrentX;
   AnchorY = CurrentY;
+  SetStrokeEnd(CurrentX, CurrentY);
   ShowPicture(Image);  // no mark: the press set it
+}
+
+void XANMMediaImageDlgFrmEdit::StraightStroke(const XANMMediaImageTool& tool,
+                                              const XAN2DIndication& point) {
+  if (!Image) return;
+  AnchorX = StrokeEndX;
+  AnchorY = StrokeEndY;
+  ReadPoint(point, CurrentX, CurrentY);
+  Render(tool, Image, false);
+  // A drag after it goes on from the click.
+  AnchorX = CurrentX;
+  AnchorY = CurrentY;
+  SetStrokeEnd(CurrentX, CurrentY);
+  ShowPicture(Image);
+  Mark();
+}
+
+void XANMMediaImageDlgFrmEdit::EndSpray(const XAN2DIndication& point) {
+  // The release adds no print, but a straight stroke after it starts where the pointer was.
+  if (!Image) return;
+  ReadPoint(point, CurrentX, CurrentY);
+  SetStrokeEnd(CurrentX, CurrentY);
+}
+
+void XANMMediaImageDlgFrmEdit::SetStrokeEnd(int x, int y) {
+  StrokeEndSet = 1;
+  StrokeEndX = x;
+  StrokeEndY = y;
+}
+
+void XANMMediaImageDlgFrmEdit::ReadCurrentPoint(const XANMMediaImageTool& tool,
+                                                const XAN2DIndication& point) {
+  ReadPoint(point, CurrentX, CurrentY);
+  if (point.HasModifier(XANModShift)) {
+    XANMMediaImageToolTable::Constrain(tool.constraint, AnchorX, AnchorY, CurrentX, CurrentY);
+  }
 }
 
 void XANMMediaImageDlgFrmEdit::StartShape(const XANMMediaImageTool& tool,
@@ -223,7 +281,7 @@ void XANMMediaImageDlgFrmEdit::StartShape(const XANMMediaImageTool& tool,
 
 void XANMMediaImageDlgFrmEdit::PreviewShape(const XANMMediaImageTool& tool,
                                             const XAN2DIndication& point) {
-  ReadPoint(point, CurrentX, CurrentY);
+  ReadCurrentPoint(tool, point);
   XANPixelImage* scratch = MakeScratchCopy();
   if (!scratch) return;
   Render(tool, scratch, false);
@@ -233,7 +291,7 @@ void XANMMediaImageDlgFrmEdit::PreviewShape(const XANMMediaImageTool& tool,
 void XANMMediaImageDlgFrmEdit::CommitShape(const XANMMediaImageTool& tool,
                                            const XAN2DIndication& point) {
   if (!Image) return;
-  ReadPoint(point, CurrentX, CurrentY);
+  ReadCurrentPoint(tool, point);
   Render(tool, Image, false);
   ShowPicture(Image);
   Mark();
@@ -251,15 +309,19 @@ void XANMMediaImageDlgFrmEdit::ApplyAtPoint(const XANMMediaImageTool& tool,
   Mark();
 }
 
-void XANMMediaImageDlgFrmEdit::PickColor(const XAN2DIndication& point) {
+void XANMMediaImageDlgFrmEdit::PickColor(const XAN2DIndication& point, int slot) {
   if (!Image) return;
   ReadPoint(point, AnchorX, AnchorY);
   if (AnchorX < 0 || AnchorX >= ImageWidth || AnchorY < 0 || AnchorY >= ImageHeight) return;
   const unsigned int word = XANMMIHelperRGBA(Image).Pick(AnchorX, AnchorY);
   // The alpha byte is dropped; the picture, the mark and the title stay as they are.
   if (DrawingColors) {
-    DrawingColors->SetCurrentColor(static_cast<int>(word & 0xFF),
-                                   static_cast<int>((word >> 8) & 0xFF),
-                                   static_cast<int>((word >> 16) & 0xFF));
+    const int red = static_cast<int>(word & 0xFF), green = static_cast<int>((word >> 8) & 0xFF),
+              blue = static_cast<int>((word >> 16) & 0xFF);
+    if (slot < 0) {
+      DrawingColors->SetCurrentColor(red, green, blue);
+    } else {
+      DrawingColors->SetSlotColor(slot, red, green, blue);
+    }
   }
 }

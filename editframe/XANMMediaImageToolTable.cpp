@@ -1,5 +1,6 @@
 #include "editframe/XANMMediaImageToolTable.h"
 
+#include <climits>
 #include <cstdlib>
 #include <iterator>
 
@@ -122,4 +123,37 @@ const XANMMediaImageTool* XANMMediaImageToolTable::FindByKey(unsigned long key) 
     if (tool.offered && tool.key != 0 && static_cast<unsigned long>(tool.key) == key) return &tool;
   }
   return nullptr;
+}
+
+namespace {
+
+int Clamped(long long value) {
+  if (value < INT_MIN) return INT_MIN;
+  if (value > INT_MAX) return INT_MAX;
+  return static_cast<int>(value);
+}
+
+}  // namespace
+
+void XANMMediaImageToolTable::Constrain(ToolConstraint constraint, int x0, int y0, int& x1,
+                                        int& y1) {
+  if (constraint == ToolConstraint::None) return;
+  const long long dx = static_cast<long long>(x1) - x0, dy = static_cast<long long>(y1) - y0;
+  const long long adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+  const long long side = adx > ady ? adx : ady;
+  const long long sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
+  if (constraint == ToolConstraint::Angle45) {
+    // tan 22.5 degrees = 0.41421356...: within it of an axis the line lies on the axis.
+    constexpr long long kTan = 41421356, kOne = 100000000;
+    if (ady * kOne <= adx * kTan) {
+      y1 = y0;
+      return;
+    }
+    if (adx * kOne <= ady * kTan) {
+      x1 = x0;
+      return;
+    }
+  }
+  x1 = Clamped(x0 + sx * side);
+  y1 = Clamped(y0 + sy * side);
 }

@@ -67,4 +67,9 @@ class XANMMediaImageToolTable {
   static const XANMMediaImageTool* Find(EditMode mode);
   // The offered tool whose shortcut is that key code (an upper-case letter), or null.
   static const XANMMediaImageTool* FindByKey(unsigned long key);
+  // Moves the current point (x1, y1) as Shift asks, seen from the anchor (x0, y0): Angle45
+  // to the nearest of the eight directions (horizontal, vertical, diagonal, the diagonal as
+  // long as the longer side of the drag); Square to the square corner in the drag's direction
+  // whose side is the longer side of the drag. Kept inside the int range.
+  static void Constrain(ToolConstraint constraint, int x0, int y0, int& x1, int& y1);
 };

@@ -1,5 +1,7 @@
 #include "panels/XANMMediaImageDlgFrmDrawingColors.h"
 
+#include "platform/viewer/XANViewer.h"
+
 XAN_IMPLEMENT_CLASS(XANMMediaImageDlgFrmDrawingColors, XANBaseUnknown, "FolioBench")
 
 XANMMediaImageDlgFrmDrawingColors::XANMMediaImageDlgFrmDrawingColors(XANDialog* parent,
@@ -18,4 +20,28 @@ void XANMMediaImageDlgFrmDrawingColors::GetPrimaryColor(int& red, int& green, in
 
 void XANMMediaImageDlgFrmDrawingColors::GetSecondaryColor(int& red, int& green, int& blue) const {
   GetTableColor(1, red, green, blue);
+}
+
+void XANMMediaImageDlgFrmDrawingColors::SetSlotColor(int slot, int red, int green, int blue) {
+  if (slot < 0 || slot > 1) return;
+  ColorTable[slot][0] = red;
+  ColorTable[slot][1] = green;
+  ColorTable[slot][2] = blue;
+  if (XAN2DViewer* viewer = GetViewer()) {
+    viewer->SetColorMap(slot, red, green, blue);
+    viewer->Draw();
+  }
+}
+
+void XANMMediaImageDlgFrmDrawingColors::SwapColors() {
+  int primary[3], secondary[3];
+  GetPrimaryColor(primary[0], primary[1], primary[2]);
+  GetSecondaryColor(secondary[0], secondary[1], secondary[2]);
+  SetSlotColor(0, secondary[0], secondary[1], secondary[2]);
+  SetSlotColor(1, primary[0], primary[1], primary[2]);
+}
+
+void XANMMediaImageDlgFrmDrawingColors::RestoreDefaultColors() {
+  SetSlotColor(0, 0, 0, 0);
+  SetSlotColor(1, 127, 127, 127);
 }

@@ -142,8 +142,11 @@ void XANViewer::ZoomOut() {
   Draw();
 }
 
-void XANViewer::InterpretKeybdEvent(const char*, XANKeybdEvent*, XANNotification*, XANClientData,
-                                    int) {}
+void XANViewer::InterpretKeybdEvent(const char*, XANKeybdEvent*, XANNotification* notification,
+                                    XANClientData, int) {
+  // The keys a viewer does not take are its owner's: the notification travels up from here.
+  if (notification) SendNotification(this, notification);
+}
 
 void XANViewer::UpdateLayout() {
   if (blackBox_) ResetAttachment(blackBox_);

@@ -9,7 +9,9 @@
 // Input: pointer gestures at drawing-area pixels (bottom-left origin, y up) are first offered
 // to the manipulators of the representations under the pointer (topmost first); when none is
 // hit they go to the default background indicator (unless it was switched off). Keys reach
-// InterpretKeybdEvent with the event as data and a "XANKeybdEvent" notification.
+// InterpretKeybdEvent with the event as data and a "XANKeybdEvent" notification; the base
+// InterpretKeybdEvent sends that notification from the viewer, so it travels up to whoever
+// registered for the viewer's "XANKeybdEvent" (the event is the notification's key event).
 //
 // Gestures (a double click arrives as press, release, double click, and from a window system
 // one more release). Each carries the mouse button of its press and the modifier keys held at
