@@ -147,7 +147,9 @@ class XANMMediaImageDlgFrmEdit : public XANDlgFrame {
   void PickColor(const XAN2DIndication& point, int slot);
   // The tool's render function on target, for the preview and the commit alike: a mark at
   // the anchor, or the segment or shape from the anchor to the current point.
-  void Render(const XANMMediaImageTool& tool, XANPixelImage* target, bool mark);
+  // global: a fill of every similar pixel (Shift+click with Fill).
+  void Render(const XANMMediaImageTool& tool, XANPixelImage* target, bool mark,
+              bool global = false);
   XANToolStroke MakeStroke(bool mark) const;
   // A fresh scratch copy of the working picture in PreviewImage (null when none).
   XANPixelImage* MakeScratchCopy();
@@ -201,6 +203,7 @@ class XANMMediaImageDlgFrmEdit : public XANDlgFrame {
   unsigned char ToolChanged = 0;
   FillMode FillStyle = FillMode::Frame;
   std::int32_t BrushShape = XANMMIPoint2;  // an XANMMIBrush value, written by the tool bar
+  int FillTolerance = 0;                   // 0 to 255, written by the tool bar
   XANMMediaImageDlgFrmCommandBar* CommandBar = nullptr;
   XANDlgFile* SaveDialog = nullptr;
   XANMMediaImageDlgInfo* InfoDialog = nullptr;

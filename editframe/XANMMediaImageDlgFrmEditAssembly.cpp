@@ -117,6 +117,8 @@ void XANMMediaImageDlgFrmEdit::LinkToolBar() {
   ToolBar->ToolChangedLink = &ToolChanged;
   ToolBar->FillModeLink = &FillStyle;
   ToolBar->BrushLink = &BrushShape;
+  ToolBar->ToleranceLink = &FillTolerance;
+  FillTolerance = ToolBar->CurrentTolerance;
   ActiveMode = ToolBar->CurrentEditMode;
   FillStyle = ToolBar->CurrentFillMode;
   BrushShape = ToolBar->CurrentBrush;

@@ -199,14 +199,17 @@ XANToolStroke XANMMediaImageDlgFrmEdit::MakeStroke(bool mark) const {
   stroke.fill = stroke.secondary ? PenColor() : FillColor();
   stroke.brush = BrushShape;
   stroke.fillMode = FillStyle;
+  stroke.tolerance = FillTolerance;
   return stroke;
 }
 
 void XANMMediaImageDlgFrmEdit::Render(const XANMMediaImageTool& tool, XANPixelImage* target,
-                                      bool mark) {
+                                      bool mark, bool global) {
   if (!tool.render) return;
+  XANToolStroke stroke = MakeStroke(mark);
+  stroke.global = global;
   XANMMIHelperRGBA helper(target);
-  tool.render(helper, MakeStroke(mark));
+  tool.render(helper, stroke);
 }
 
 // --- The steps ----------------------------------------------------------------------------
@@ -304,7 +307,8 @@ void XANMMediaImageDlgFrmEdit::ApplyAtPoint(const XANMMediaImageTool& tool,
                                             const XAN2DIndication& point) {
   if (!Image) return;
   ReadPoint(point, AnchorX, AnchorY);
-  Render(tool, Image, true);
+  // Shift+click: every pixel of that colour in the picture, connected or not.
+  Render(tool, Image, true, point.HasModifier(XANModShift));
   ShowPicture(Image);
   Mark();
 }

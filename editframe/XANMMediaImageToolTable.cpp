@@ -68,9 +68,14 @@ void RenderEllipse(XANMMIHelperRGBA& helper, const XANToolStroke& s) {
                  s.fillMode == FillMode::Solid ? 1 : 0);
 }
 
-// A flood fill from the point.
+// A flood fill from the point, or every similar pixel of the picture; tolerance 0 is the
+// exact colour.
 void RenderFill(XANMMIHelperRGBA& helper, const XANToolStroke& s) {
-  helper.Fill(s.x1, s.y1, s.stroke);
+  if (s.global) {
+    helper.FillSimilar(s.x1, s.y1, s.stroke, s.tolerance);
+  } else {
+    helper.Fill(s.x1, s.y1, s.stroke, s.tolerance);
+  }
 }
 
 using F = ToolFamily;
@@ -80,7 +85,7 @@ using C = ToolConstraint;
 // In EditMode value order. The grid has the tools on rows 2, 4, 6 and 8 and columns 0 to 2.
 constexpr XANMMediaImageTool kTools[] = {
     {EditMode::Pick, "Pick", "I_MMIPick", 'I', S::None, 2, 0, F::Pick, C::None, nullptr, true},
-    {EditMode::Fill, "Fill", "I_MMIFill", 'F', S::None, 4, 2, F::OneShot, C::None, RenderFill,
+    {EditMode::Fill, "Fill", "I_MMIFill", 'F', S::Tolerance, 4, 2, F::OneShot, C::None, RenderFill,
      true},
     {EditMode::Brush, "Brush", "I_MMIBrush", 'B', S::Brushes, 2, 1, F::Pen, C::None,
      RenderBrushStroke, true},

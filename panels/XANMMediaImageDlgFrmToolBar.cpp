@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <new>
 
+#include "platform/toolkit/XANDlgLabel.h"
 #include "platform/toolkit/XANDlgRadioButton.h"
+#include "platform/toolkit/XANDlgSlider.h"
 
 XAN_IMPLEMENT_CLASS(XANMMediaImageDlgFrmToolBar, XANBaseUnknown, "FolioBench")
 
@@ -47,6 +49,7 @@ XANMMediaImageDlgFrmToolBar::XANMMediaImageDlgFrmToolBar(XANDialog* parent)
   }
   BuildBrushes();
   BuildFillModes();
+  BuildTolerance();
   Layout();
   SetEditMode(CurrentEditMode);
 }
@@ -73,6 +76,11 @@ XANMMediaImageDlgFrmToolBar::~XANMMediaImageDlgFrmToolBar() {
   for (XANDlgRadioButton*& b : FillModeButtons) {
     b = nullptr;
   }
+  CurrentTolerance = 0;
+  ToleranceLink = nullptr;
+  ToleranceFrame = nullptr;
+  ToleranceLabel = nullptr;
+  ToleranceSlider = nullptr;
 }
 
 const char* XANMMediaImageDlgFrmToolBar::GetResourceFilename(int index) const {
@@ -158,6 +166,42 @@ void XANMMediaImageDlgFrmToolBar::BuildFillModes() {
   }
 }
 
+void XANMMediaImageDlgFrmToolBar::BuildTolerance() {
+  ToleranceFrame = new (std::nothrow) XANDlgFrame(SubToolFrame, "Tolerance", 0);
+  if (!ToleranceFrame) {
+    return;
+  }
+  ToleranceLabel = new (std::nothrow) XANDlgLabel(ToleranceFrame, "ToleranceLabel", 0);
+  ToleranceSlider = new (std::nothrow) XANDlgSlider(ToleranceFrame, "ToleranceSlider", 0x40000);
+  if (ToleranceSlider) {
+    // Whole steps of one: every tolerance from 0 to 255 can be set.
+    ToleranceSlider->SetRange(0.0f, static_cast<float>(kMaxTolerance), kMaxTolerance);
+    ToleranceSlider->SetDecimalPoint(0);
+    ToleranceSlider->SetCurrentValue(0.0f);
+    AddAnalyseNotificationCB(ToleranceSlider, ToleranceSlider->GetSliderDragNotification(),
+                             &XANMMediaImageDlgFrmToolBar::OnTolerance, nullptr);
+    AddAnalyseNotificationCB(ToleranceSlider, ToleranceSlider->GetSliderModifyNotification(),
+                             &XANMMediaImageDlgFrmToolBar::OnTolerance, nullptr);
+  }
+  ToleranceFrame->SetHorizontalAttachment(0, 1, {ToleranceLabel});
+  ToleranceFrame->SetHorizontalAttachment(0, 5, {ToleranceSlider});
+  ToleranceFrame->SetVerticalAttachment(0, 1, {ToleranceLabel});
+  ToleranceFrame->SetVerticalAttachment(1, 5, {ToleranceSlider});
+}
+
+void XANMMediaImageDlgFrmToolBar::OnTolerance(XANCommand*, XANNotification*, XANClientData) {
+  if (!ToleranceSlider) {
+    return;
+  }
+  const float value = ToleranceSlider->GetCurrentValue();
+  CurrentTolerance = value <= 0.0f            ? 0
+                     : value >= kMaxTolerance ? kMaxTolerance
+                                              : static_cast<int>(value + 0.5f);
+  if (ToleranceLink) {
+    *ToleranceLink = CurrentTolerance;
+  }
+}
+
 void XANMMediaImageDlgFrmToolBar::Layout() {
   // Tools on the grid cells of their rows (Pick, Brush, Aero / Line, MultiLine, Fill / Rect,
   // Ellipse, Text first).
@@ -210,6 +254,9 @@ void XANMMediaImageDlgFrmToolBar::SetEditMode(EditMode mode) {
   }
   const int brushes = tool->subFrame == ToolSubFrame::Brushes ? kVisible : kHidden;
   const int fillModes = tool->subFrame == ToolSubFrame::FillModes ? kVisible : kHidden;
+  if (ToleranceFrame) {
+    ToleranceFrame->SetVisibility(tool->subFrame == ToolSubFrame::Tolerance ? kVisible : kHidden);
+  }
   if (BrushFrame) {
     BrushFrame->SetVisibility(brushes);
   }

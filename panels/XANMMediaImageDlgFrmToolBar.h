@@ -11,7 +11,9 @@
 #include "editframe/XANMMediaImageToolTable.h"
 #include "platform/toolkit/XANDlgFrame.h"
 
+class XANDlgLabel;
 class XANDlgRadioButton;
+class XANDlgSlider;
 
 class XANMMediaImageDlgFrmToolBar : public XANDlgFrame {
   XAN_DECLARE_CLASS(XANMMediaImageDlgFrmToolBar)
@@ -35,6 +37,8 @@ class XANMMediaImageDlgFrmToolBar : public XANDlgFrame {
   XANDlgFrame* GetSubToolFrame() const { return SubToolFrame; }
   XANDlgFrame* GetBrushFrame() const { return BrushFrame; }
   XANDlgFrame* GetFillModeFrame() const { return FillModeFrame; }
+  XANDlgFrame* GetToleranceFrame() const { return ToleranceFrame; }
+  XANDlgSlider* GetToleranceSlider() const { return ToleranceSlider; }
   XANDlgRadioButton* GetEditModeButton(int mode) const;
   XANDlgRadioButton* GetBrushButton(int brush) const;
   XANDlgRadioButton* GetFillModeButton(int fillMode) const;
@@ -64,11 +68,24 @@ class XANMMediaImageDlgFrmToolBar : public XANDlgFrame {
   XANDlgFrame* FillModeFrame = nullptr;
   XANDlgRadioButton* FillModeButtons[kFillModeCount] = {};
 
+ public:
+  // The fill's tolerance, 0 (exact colour) to 255, set with the "Tolerance" frame's slider.
+  static constexpr int kMaxTolerance = 255;
+  int CurrentTolerance = 0;
+  int* ToleranceLink = nullptr;  // the edit frame's FillTolerance
+
+ private:
+  XANDlgFrame* ToleranceFrame = nullptr;
+  XANDlgLabel* ToleranceLabel = nullptr;
+  XANDlgSlider* ToleranceSlider = nullptr;
+
   void BuildEditModes();
   void BuildBrushes();
   void BuildFillModes();
+  void BuildTolerance();
   void Layout();
   void OnEditMode(XANCommand* sender, XANNotification* notification, XANClientData clientData);
   void OnBrush(XANCommand* sender, XANNotification* notification, XANClientData clientData);
   void OnFillMode(XANCommand* sender, XANNotification* notification, XANClientData clientData);
+  void OnTolerance(XANCommand* sender, XANNotification* notification, XANClientData clientData);
 };

@@ -284,7 +284,18 @@ TEST_F(PanelsToolBarTest, EveryToolOfTheTableIsAButtonInItsCellWithItsSubFrameAn
     EXPECT_EQ(frame_.ToolChanged, already ? 0 : 1);
     EXPECT_EQ(BrushesVisibility(), tool->subFrame == ToolSubFrame::Brushes ? kShown : kHidden);
     EXPECT_EQ(FillModesVisibility(), tool->subFrame == ToolSubFrame::FillModes ? kShown : kHidden);
+    EXPECT_EQ(toolBar_->GetToleranceFrame()->GetVisibility(),
+              tool->subFrame == ToolSubFrame::Tolerance ? kShown : kHidden);
   }
+  // The tolerance slider (Fill's) writes whole values 0 to 255 through its link.
+  int tolerance = -1;
+  toolBar_->ToleranceLink = &tolerance;
+  ASSERT_TRUE(Choose("EditMode/Fill"));
+  ASSERT_TRUE(Driver().SetSliderValue("Host/ToolBar/SubTool/Tolerance/ToleranceSlider", 10.4));
+  EXPECT_EQ(tolerance, 10);
+  ASSERT_TRUE(
+      Driver().SetSliderValue("Host/ToolBar/SubTool/Tolerance/ToleranceSlider", 300, false));
+  EXPECT_EQ(tolerance, 255);
   // The viewer's keys and the colour keys are no tool's.
   for (unsigned long key : {'X', 'D', '+', '-'}) {
     EXPECT_EQ(XANMMediaImageToolTable::FindByKey(key), nullptr);
