@@ -26,6 +26,14 @@ void RenderAirbrush(XANMMIHelperRGBA& helper, const XANToolStroke& s) {
   }
 }
 
+// Transparent (all four bytes 0) with the brush; the right button paints the secondary colour
+// instead, as it does with every tool.
+void RenderEraser(XANMMIHelperRGBA& helper, const XANToolStroke& s) {
+  XANToolStroke erase = s;
+  if (!s.secondary) erase.stroke = 0u;
+  RenderBrushStroke(helper, erase);
+}
+
 // Corners (x0, y0) and (x1, y1); Both fills with `fill` and outlines with `stroke`.
 void RenderRectangle(XANMMIHelperRGBA& helper, const XANToolStroke& s) {
   if (s.mark) {
@@ -100,6 +108,8 @@ constexpr XANMMediaImageTool kTools[] = {
     {EditMode::Ellipse, "Ellipse", "I_MMEllipse", 'O', S::FillModes, 6, 1, F::DragShape, C::Square,
      RenderEllipse, true},
     {EditMode::Text, "Text", "I_MMIText", 0, S::None, 6, 2, F::None, C::None, nullptr, false},
+    {EditMode::Eraser, "Eraser", "I_MMIEraser", 'E', S::Brushes, 8, 0, F::Pen, C::None,
+     RenderEraser, true},
 };
 
 constexpr bool InValueOrder() {

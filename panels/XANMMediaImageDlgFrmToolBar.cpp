@@ -183,10 +183,10 @@ void XANMMediaImageDlgFrmToolBar::BuildTolerance() {
     AddAnalyseNotificationCB(ToleranceSlider, ToleranceSlider->GetSliderModifyNotification(),
                              &XANMMediaImageDlgFrmToolBar::OnTolerance, nullptr);
   }
+  // The label above the slider: the tool column stays narrow.
   ToleranceFrame->SetHorizontalAttachment(0, 1, {ToleranceLabel});
-  ToleranceFrame->SetHorizontalAttachment(0, 5, {ToleranceSlider});
-  ToleranceFrame->SetVerticalAttachment(0, 1, {ToleranceLabel});
-  ToleranceFrame->SetVerticalAttachment(1, 5, {ToleranceSlider});
+  ToleranceFrame->SetHorizontalAttachment(1, 5, {ToleranceSlider});
+  ToleranceFrame->SetVerticalAttachment(0, 5, {ToleranceLabel, ToleranceSlider});
 }
 
 void XANMMediaImageDlgFrmToolBar::OnTolerance(XANCommand*, XANNotification*, XANClientData) {

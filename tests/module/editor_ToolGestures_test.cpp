@@ -282,6 +282,38 @@ TEST_P(ToolGesturesTest, EscapeOrADoubleClickEndsAMultiLineChain) {
   EXPECT_TRUE(SamePixels(Working(), expected_));
 }
 
+// The Eraser sets pixels to transparent (all four bytes 0) with each of the twelve brush
+// footprints, prints at the press and strokes continuously; the right button paints the
+// secondary colour instead.
+TEST_P(ToolGesturesTest, TheEraserClearsToTransparentWithEveryBrush) {
+  ASSERT_TRUE(Choose("EditMode/Eraser"));
+  static const char* const kBrushes[] = {"Point1",  "Point2",  "Point3", "Square1",
+                                         "Square2", "Square3", "Line1",  "Line2",
+                                         "Line3",   "Line4",   "Line5",  "Line6"};
+  for (int brush = 0; brush < 12; ++brush) {
+    SCOPED_TRACE(kBrushes[brush]);
+    Restart();
+    ASSERT_TRUE(Choose(kBrushes[brush]));
+    ASSERT_TRUE(Host().ClickAt(20, 14));
+    XANMMIHelperRGBA expected = Expected();
+    expected.Brush(20, 14, 0u, brush);
+    expected.Line(20, 14, 20, 14, 0u, brush);
+    EXPECT_TRUE(SamePixels(Working(), expected_));
+    EXPECT_GT(CountPixels(Working(), 0u), 0);
+    EXPECT_NE(Shown(20, 14), kWhite);
+    EXPECT_TRUE(Marked());
+  }
+  Restart();
+  ASSERT_TRUE(Choose("Point1"));
+  Gesture(4, 4, 30, 4);
+  Gesture(4, 10, 30, 10, kRight);
+  XANMMIHelperRGBA expected = Expected();
+  expected.Line(4, 4, 30, 4, 0u, XANMMIPoint1);
+  expected.Line(4, 10, 30, 10, kGrey, XANMMIPoint1);
+  EXPECT_TRUE(SamePixels(Working(), expected_));
+  EXPECT_EQ(PixelAt(Working(), 17, 4), 0u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Zooms, ToolGesturesTest, ::testing::Values(1, 3, -2),
                          [](const ::testing::TestParamInfo<int>& info) {
                            return info.param > 0 ? "Magnified" + std::to_string(info.param)

@@ -175,12 +175,13 @@ TEST_F(PanelsToolBarTest, BeforeLinkingChoicesChangeOnlyTheToolBar) {
   EXPECT_EQ(frame_.FillStyle, FillMode::Both);
 }
 
-TEST_F(PanelsToolBarTest, ModeAboveTextIsStoredButLeavesTheSubFramesAlone) {
+TEST_F(PanelsToolBarTest, ModeBeyondTheToolsIsStoredButLeavesTheSubFramesAlone) {
   Link();
   ASSERT_TRUE(Choose("EditMode/Line"));
   frame_.ToolChanged = 0;
-  toolBar_->SetEditMode(static_cast<EditMode>(9));
-  EXPECT_EQ(frame_.ActiveMode, static_cast<EditMode>(9));
+  const auto beyond = static_cast<EditMode>(XANMMediaImageToolTable::Count());
+  toolBar_->SetEditMode(beyond);
+  EXPECT_EQ(frame_.ActiveMode, beyond);
   EXPECT_EQ(frame_.ToolChanged, 1);
   EXPECT_EQ(BrushesVisibility(), kShown);
   EXPECT_EQ(FillModesVisibility(), kHidden);
