@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "editframe/XANMMediaImageDlgFrmEdit.h"
@@ -319,6 +320,30 @@ INSTANTIATE_TEST_SUITE_P(Zooms, ToolGesturesTest, ::testing::Values(1, 3, -2),
                            return info.param > 0 ? "Magnified" + std::to_string(info.param)
                                                  : "Reduced" + std::to_string(-info.param);
                          });
+
+// The snap's edges lie at 22.5 degrees from an axis; far points stay in the int range.
+TEST(ToolConstraintTest, LinesSnapAtTwentyTwoAndAHalfDegreesAndSquaresFollowTheLongerSide) {
+  const struct {
+    ToolConstraint constraint;
+    int x1, y1, ex, ey;
+  } cases[] = {
+      {ToolConstraint::Angle45, 100, 41, 100, 0},     // tan 22.5 = 0.414...: still horizontal
+      {ToolConstraint::Angle45, 100, 42, 100, 100},   // past it: the diagonal
+      {ToolConstraint::Angle45, -41, -100, 0, -100},  // still vertical
+      {ToolConstraint::Angle45, -42, 100, -100, 100},
+      {ToolConstraint::Angle45, 0, 0, 0, 0},
+      {ToolConstraint::Square, 3, -7, 7, -7},
+      {ToolConstraint::Square, 0, 0, 0, 0},
+      {ToolConstraint::None, 3, -7, 3, -7},
+      {ToolConstraint::Square, INT_MAX, INT_MIN, INT_MAX, INT_MIN},
+  };
+  for (const auto& c : cases) {
+    int x = c.x1, y = c.y1;
+    XANMMediaImageToolTable::Constrain(c.constraint, 0, 0, x, y);
+    EXPECT_EQ(x, c.ex) << c.x1 << "," << c.y1;
+    EXPECT_EQ(y, c.ey) << c.x1 << "," << c.y1;
+  }
+}
 
 // Each tool's letter chooses it as a click on its button does; X swaps the drawing colours
 // and D restores black and grey; a letter during a gesture leaves the gesture's tool.
