@@ -1,7 +1,5 @@
 #include "panels/XANMMediaImageDlgFrmDrawingColors.h"
 
-#include "platform/viewer/XANViewer.h"
-
 XAN_IMPLEMENT_CLASS(XANMMediaImageDlgFrmDrawingColors, XANBaseUnknown, "FolioBench")
 
 XANMMediaImageDlgFrmDrawingColors::XANMMediaImageDlgFrmDrawingColors(XANDialog* parent,
@@ -24,13 +22,15 @@ void XANMMediaImageDlgFrmDrawingColors::GetSecondaryColor(int& red, int& green, 
 
 void XANMMediaImageDlgFrmDrawingColors::SetSlotColor(int slot, int red, int green, int blue) {
   if (slot < 0 || slot > 1) return;
-  ColorTable[slot][0] = red;
-  ColorTable[slot][1] = green;
-  ColorTable[slot][2] = blue;
-  if (XAN2DViewer* viewer = GetViewer()) {
-    viewer->SetColorMap(slot, red, green, blue);
-    viewer->Draw();
-  }
+  // Through the one path that stores and shows a swatch's colour, with the slot selected for
+  // the moment and no linked frame to pass it on to.
+  const int selected = CurrentIndex;
+  XANMMediaImageDlgFrmPalette* linked = GetLinkedFrame();
+  SetLinkedFrame(nullptr);
+  CurrentIndex = slot;
+  SetCurrentColor(red, green, blue);
+  CurrentIndex = selected;
+  SetLinkedFrame(linked);
 }
 
 void XANMMediaImageDlgFrmDrawingColors::SwapColors() {
