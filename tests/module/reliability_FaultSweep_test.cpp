@@ -20,6 +20,7 @@
 #include "platform/base/XANFaultInjector.h"
 #include "platform/image/XANMMediaImageFileManager.h"
 #include "platform/image/XANPixelImage.h"
+#include "platform/viewer/XANKeybdEvent.h"
 #include "tests/support/EditorHost.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -52,6 +53,22 @@ void FullEditingRun(EditorHost& host, const XANPixelImage& picture, const std::s
     d.Drag(viewer, 30.5, 22.5);
     d.Release(viewer, 30.5, 22.5);
   }
+  // The buttons, modifiers, hovers and keys of the tools.
+  d.Key(viewer, 'L');
+  d.Press(viewer, 6.5, 6.5, XANMouseButton::Right, XANModShift);
+  d.Drag(viewer, 20.5, 9.5, XANModShift);
+  d.Key(viewer, XANKeybdEvent::kEscape);
+  d.Release(viewer, 20.5, 9.5);
+  d.Key(viewer, 'P');
+  d.ClickAt(viewer, 8.5, 8.5);
+  d.Hover(viewer, 20.5, 12.5);
+  d.DoubleClickAt(viewer, 20.5, 12.5);
+  d.Key(viewer, 'X');
+  d.Key(viewer, 'D');
+  d.Key(viewer, 'F');
+  d.SetSliderValue("Editor/Frame/ToolBar/SubTool/Tolerance/ToleranceSlider", 10);
+  d.ClickAt(viewer, 30.5, 20.5, XANMouseButton::Left, XANModShift);
+  d.ClickAt(viewer, 10.5, 10.5, XANMouseButton::Right, XANModAlt);
   d.Key(viewer, 0x400000);  // zoom in
   d.Key(viewer, 0xB00000);  // right
   d.Click("Editor/Frame/Viewer/IconFrame/ZoomOut");
