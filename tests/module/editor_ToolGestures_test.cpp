@@ -217,6 +217,11 @@ TEST_P(ToolGesturesTest, ShiftClickDrawsAStraightStrokeFromTheLastStrokesEnd) {
     }
     EXPECT_TRUE(SamePixels(Working(), expected_));
   }
+  // On a new picture there is no last stroke: Shift+click is a plain click.
+  Restart();
+  ASSERT_TRUE(Choose("EditMode/Brush"));
+  ASSERT_TRUE(Host().ClickAt(30, 20, kLeft, XANModShift));
+  EXPECT_EQ(CountPixels(Working(), kBlack), 1);
 }
 
 // Escape during a shape's drag: the picture is as before the press, nothing is marked, and
