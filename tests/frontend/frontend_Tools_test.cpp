@@ -2,6 +2,8 @@
 // pointer moving without a button: what is checked is what the user sees in the viewer and
 // the picture the host reads.
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QTest>
 #include <QToolButton>
 
@@ -101,6 +103,24 @@ class ToolsTest : public QObject {
     QTest::keyClick(editor_->Canvas(), Qt::Key_O);
     QVERIFY(ellipse->isChecked());
     QVERIFY(editor_->Widget("ToolBar/SubTool/FillMode")->isVisible());
+  }
+
+  // Escape during a Rect drag takes the preview back; the editor stays open and unmarked.
+  void escapeCancelsAShapeBeingDragged() {
+    Click("ToolBar/EditMode/Rect");
+    QWidget* canvas = editor_->Canvas();
+    const QPoint from = editor_->ViewPoint(5, 5), to = editor_->ViewPoint(30, 12);
+    QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), canvas->mapToGlobal(QPointF(to)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas, &move);
+    QCOMPARE(Shown(30, 8), kBlack);
+    QTest::keyClick(canvas, Qt::Key_Escape);
+    QCOMPARE(Shown(30, 8), QRgb(kWhite));
+    QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, to);
+    QCOMPARE(At(30, 8), QRgb(kWhite));
+    QVERIFY(editor_->Editor() && editor_->Window()->isVisible());
+    QVERIFY(editor_->Title().find('*') == std::string::npos);
   }
 
   // After a MultiLine click the next segment follows the pointer with no button held; only
