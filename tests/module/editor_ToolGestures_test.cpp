@@ -85,6 +85,32 @@ class ToolGesturesTest : public EditorHostTest, public ::testing::WithParamInter
   XANPixelImage* expected_ = nullptr;
 };
 
+// What each family does at each moment of a plain gesture, for every tool of the table: pens
+// and sprays draw at the press, shapes and chains only preview until the release, a one-shot
+// tool acts at the release only, Pick never changes the picture.
+TEST_P(ToolGesturesTest, EachFamilyDrawsAtItsMomentsOfAPlainGesture) {
+  for (int i = 0; i < XANMMediaImageToolTable::Count(); ++i) {
+    const XANMMediaImageTool* tool = XANMMediaImageToolTable::At(i);
+    if (!tool->offered) continue;
+    SCOPED_TRACE(tool->identifier);
+    Restart();
+    ASSERT_TRUE(Host().Key('D'));  // Pick took white: black to draw with again
+    ASSERT_TRUE(Choose((std::string("EditMode/") + tool->identifier).c_str()));
+    const ToolFamily family = tool->family;
+    const bool pen = family == ToolFamily::Pen || family == ToolFamily::Spray;
+    const bool shape = family == ToolFamily::DragShape || family == ToolFamily::Chain;
+    ASSERT_TRUE(Host().PressAt(10, 10));
+    EXPECT_EQ(SamePixels(Working(), original_), !pen) << "after the press";
+    ASSERT_TRUE(Host().DragTo(30, 24));
+    EXPECT_EQ(SamePixels(Working(), original_), !pen) << "after the drag";
+    if (shape) {
+      EXPECT_FALSE(SamePixels(Host().Frame()->GetPreviewImage(), original_));  // a preview
+    }
+    ASSERT_TRUE(Host().ReleaseAt(30, 24));
+    EXPECT_EQ(SamePixels(Working(), original_), family == ToolFamily::Pick) << "after release";
+  }
+}
+
 // Every drawing tool draws with the secondary colour under the right button; closed shapes
 // fill with the primary one.
 TEST_P(ToolGesturesTest, TheRightButtonDrawsWithTheSecondaryColourWithEveryTool) {
