@@ -71,6 +71,8 @@ void XANMMediaImageDlgFrmEdit::InstallImage(const XANPixelImage* picture) {
   XANPixelImage* copy = picture->Duplicate(XANPixelImage::kRGBA);
   if (Image) Image->Release();
   Image = copy;
+  // A stroke on the picture before is no start for a Shift+click straight stroke.
+  StrokeEndSet = 0;
   picture->GetSize(ImageWidth, ImageHeight);
   if (Viewer && Image) {
     Viewer->SetImage(Image, 1);

@@ -8,6 +8,7 @@
 //   XANMMediaImageDlgFrmEdit.cpp          members, construction, picture, title, destruction
 //   XANMMediaImageDlgFrmEditAssembly.cpp  the panels, their wiring, the layout, detachment
 //   XANMMediaImageDlgFrmEditTools.cpp     the gestures and the drawing steps
+//   XANMMediaImageDlgFrmEditKeys.cpp      the keys and the ends of a shape or chain
 //   XANMMediaImageDlgFrmEditCommands.cpp  the command bar's commands and the colour edit launch
 //   XANMMediaImageDlgFrmEditSave.cpp      Save: the file dialog, overwrite question, writing
 
@@ -15,6 +16,8 @@
 #include "platform/toolkit/XANDlgFrame.h"
 
 class XAN2DIndication;
+struct XANMMediaImageTool;
+struct XANToolStroke;
 class XANDlgFile;
 class XANIndicator;
 class XANMMediaImage2DViewer;
@@ -120,28 +123,40 @@ class XANMMediaImageDlgFrmEdit : public XANDlgFrame {
                          XANClientData clientData);
   void OnManipulate(XANCommand* sender, XANNotification* notification, XANClientData clientData);
   void OnEndManipulate(XANCommand* sender, XANNotification* notification, XANClientData clientData);
+  void OnHover(XANCommand* sender, XANNotification* notification, XANClientData clientData);
   enum class Phase { Press, Drag, Release };
+  void OnGesture(Phase phase, XANCommand* sender, XANNotification* notification);
   void Dispatch(Phase phase, const XAN2DIndication& point);
+  // Keys of the viewer (tool letters, X, D, Escape) and its double click.
+  void OnViewerKey(XANCommand* sender, XANNotification* notification, XANClientData clientData);
+  void OnDoubleClick(XANCommand* sender, XANNotification* notification, XANClientData clientData);
+  // Escape: a shape or chain segment in progress goes, the picture as before its press; with
+  // no gesture running a chain ends.
+  void CancelGesture();
+  // The MultiLine chain is over: the next press starts a new one.
+  void EndChain();
 
-  // Drawing steps.
+  // Drawing steps, by the tool's row.
   void ReadPoint(const XAN2DIndication& point, int& x, int& y);
-  void StampBrush(const XAN2DIndication& point);
-  void StampAirbrush(const XAN2DIndication& point);
-  void StrokeSegment(const XAN2DIndication& point);
-  void StartStroke(const XAN2DIndication& point);
-  void StartShape(const XAN2DIndication& point);
-  void PreviewLine(const XAN2DIndication& point);
-  void PreviewRect(const XAN2DIndication& point);
-  void PreviewEllipse(const XAN2DIndication& point);
-  void CommitLine(const XAN2DIndication& point);
-  void CommitRect(const XAN2DIndication& point);
-  void CommitEllipse(const XAN2DIndication& point);
-  void FloodFill(const XAN2DIndication& point);
-  void PickColor(const XAN2DIndication& point);
-  // One place renders each shape, for the preview and the commit alike.
-  void RenderLine(XANPixelImage* target);
-  void RenderRectangle(XANPixelImage* target);
-  void RenderEllipse(XANPixelImage* target);
+  void StampBrush(const XANMMediaImageTool& tool, const XAN2DIndication& point);
+  void StrokeSegment(const XANMMediaImageTool& tool, const XAN2DIndication& point);
+  void StraightStroke(const XANMMediaImageTool& tool, const XAN2DIndication& point);
+  void EndSpray(const XAN2DIndication& point);
+  void SetStrokeEnd(int x, int y);
+  // ReadPoint into the current point, constrained as the tool's row says when Shift is held.
+  void ReadCurrentPoint(const XANMMediaImageTool& tool, const XAN2DIndication& point);
+  void StartShape(const XANMMediaImageTool& tool, const XAN2DIndication& point);
+  void PreviewShape(const XANMMediaImageTool& tool, const XAN2DIndication& point);
+  void CommitShape(const XANMMediaImageTool& tool, const XAN2DIndication& point);
+  void ApplyAtPoint(const XANMMediaImageTool& tool, const XAN2DIndication& point);
+  // slot -1: the selected drawing colour; 0 the primary, 1 the secondary.
+  void PickColor(const XAN2DIndication& point, int slot);
+  // The tool's render function on target, for the preview and the commit alike: a mark at
+  // the anchor, or the segment or shape from the anchor to the current point.
+  // global: a fill of every similar pixel (Shift+click with Fill).
+  void Render(const XANMMediaImageTool& tool, XANPixelImage* target, bool mark,
+              bool global = false);
+  XANToolStroke MakeStroke(bool mark) const;
   // A fresh scratch copy of the working picture in PreviewImage (null when none).
   XANPixelImage* MakeScratchCopy();
   // Modified := 1 and a new title.
@@ -175,6 +190,17 @@ class XANMMediaImageDlgFrmEdit : public XANDlgFrame {
   int CurrentX = 0;
   int CurrentY = 0;
   unsigned char FirstPoint = 1;
+  unsigned char HoverPreview = 0;  // the view shows a MultiLine segment following the pointer
+  // The gesture, as its press settled it: running, cancelled by Escape, drawn with the right
+  // button (secondary colour), or picking colours (Alt).
+  unsigned char GestureRunning = 0;
+  unsigned char GestureCancelled = 0;
+  unsigned char GestureSecondary = 0;
+  unsigned char GesturePicks = 0;
+  // Where the last pen stroke ended: the start of a Shift+click straight stroke.
+  unsigned char StrokeEndSet = 0;
+  int StrokeEndX = 0;
+  int StrokeEndY = 0;
   XANMMediaImageDlgFrmPalette* Palette = nullptr;
   XANMMediaImageDlgFrmDrawingColors* DrawingColors = nullptr;
   XANMMediaImageDlgColorEdit* ColorEdit = nullptr;
@@ -183,6 +209,7 @@ class XANMMediaImageDlgFrmEdit : public XANDlgFrame {
   unsigned char ToolChanged = 0;
   FillMode FillStyle = FillMode::Frame;
   std::int32_t BrushShape = XANMMIPoint2;  // an XANMMIBrush value, written by the tool bar
+  int FillTolerance = 0;                   // 0 to 255, written by the tool bar
   XANMMediaImageDlgFrmCommandBar* CommandBar = nullptr;
   XANDlgFile* SaveDialog = nullptr;
   XANMMediaImageDlgInfo* InfoDialog = nullptr;

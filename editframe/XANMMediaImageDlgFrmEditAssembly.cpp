@@ -28,6 +28,9 @@ constexpr int kTopRow = 0, kMiddleRow = 2, kPreviewRow = 3, kBottomRow = 4;
 constexpr int kLeftColumn = 0, kRightColumn = 2;
 constexpr int kSit = 1, kExtend = 4, kStretch = 5;
 
+// What the viewer sends up for a key it does not take.
+constexpr const char* kViewerKeyEvent = "XANKeybdEvent";
+
 }  // namespace
 
 void XANMMediaImageDlgFrmEdit::BuildChildren() {
@@ -62,7 +65,14 @@ void XANMMediaImageDlgFrmEdit::BuildViewer() {
                              &XANMMediaImageDlgFrmEdit::OnManipulate, nullptr);
     AddAnalyseNotificationCB(Indicator, XANManipulator::GetXANEndManipulate(),
                              &XANMMediaImageDlgFrmEdit::OnEndManipulate, nullptr);
+    AddAnalyseNotificationCB(Indicator, XANManipulator::GetXANHover(),
+                             &XANMMediaImageDlgFrmEdit::OnHover, nullptr);
+    AddAnalyseNotificationCB(Indicator, XANManipulator::GetXANEdit(),
+                             &XANMMediaImageDlgFrmEdit::OnDoubleClick, nullptr);
   }
+  // The keys the viewer does not take (tool letters, colour keys, Escape).
+  AddAnalyseNotificationCB(Viewer, kViewerKeyEvent, &XANMMediaImageDlgFrmEdit::OnViewerKey,
+                           nullptr);
   // The picture was installed before the viewer existed.
   if (Image) Viewer->SetImage(Image, 1);
 }
@@ -107,6 +117,8 @@ void XANMMediaImageDlgFrmEdit::LinkToolBar() {
   ToolBar->ToolChangedLink = &ToolChanged;
   ToolBar->FillModeLink = &FillStyle;
   ToolBar->BrushLink = &BrushShape;
+  ToolBar->ToleranceLink = &FillTolerance;
+  FillTolerance = ToolBar->CurrentTolerance;
   ActiveMode = ToolBar->CurrentEditMode;
   FillStyle = ToolBar->CurrentFillMode;
   BrushShape = ToolBar->CurrentBrush;
@@ -132,7 +144,10 @@ void XANMMediaImageDlgFrmEdit::DetachViewer() {
     RemoveAnalyseNotificationCB(Indicator, XANManipulator::GetXANBeginManipulate());
     RemoveAnalyseNotificationCB(Indicator, XANManipulator::GetXANManipulate());
     RemoveAnalyseNotificationCB(Indicator, XANManipulator::GetXANEndManipulate());
+    RemoveAnalyseNotificationCB(Indicator, XANManipulator::GetXANHover());
+    RemoveAnalyseNotificationCB(Indicator, XANManipulator::GetXANEdit());
   }
+  if (Viewer && XANCommand::IsAlive(Viewer)) RemoveAnalyseNotificationCB(Viewer, kViewerKeyEvent);
   Indicator = nullptr;
   Viewer = nullptr;
 }

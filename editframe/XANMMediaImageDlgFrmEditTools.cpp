@@ -1,13 +1,15 @@
-// The drawing tools: the viewer's press, drag and release, dispatched by the current tool.
-// Pen-like tools (Brush, Aero, Fill) draw straight into the working picture; shape tools
-// (Line, MultiLine, Rect, Ellipse) preview on a scratch copy and commit on release; Pick
-// reads a colour; Text does nothing.
+// The drawing tools: the viewer's press, drag and release, run by the current tool's family
+// (XANMMediaImageToolTable) and drawn by its render function. Pens, sprays and one-shot tools
+// (Brush, Aero, Fill) draw straight into the working picture; shapes and chains (Line, Rect,
+// Ellipse, MultiLine) preview on a scratch copy and commit on release, with the same render
+// function; Pick reads a colour; Text does nothing.
 
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 
 #include "editframe/XANMMediaImageDlgFrmEdit.h"
+#include "editframe/XANMMediaImageToolTable.h"
 #include "panels/XANMMediaImageDlgFrmDrawingColors.h"
 #include "platform/image/XANMMIHelperRGBA.h"
 #include "platform/image/XANPixelImage.h"
@@ -43,88 +45,109 @@ XANBaseUnknown* AskPoint(XANCommand* sender, XANNotification* notification) {
 
 void XANMMediaImageDlgFrmEdit::OnBeginManipulate(XANCommand* sender, XANNotification* notification,
                                                  XANClientData) {
-  XANBaseUnknown* object = AskPoint(sender, notification);
-  if (!object) return;
-  // A tool choice since the last press starts a new MultiLine chain.
-  if (ToolChanged) {
-    ToolChanged = 0;
-    FirstPoint = 1;
-  }
-  XAN2DIndication* point = dynamic_cast<XAN2DIndication*>(object);
-  if (point) Dispatch(Phase::Press, *point);
-  object->Release();
+  OnGesture(Phase::Press, sender, notification);
 }
 
 void XANMMediaImageDlgFrmEdit::OnManipulate(XANCommand* sender, XANNotification* notification,
                                             XANClientData) {
-  XANBaseUnknown* object = AskPoint(sender, notification);
-  if (!object) return;
-  XAN2DIndication* point = dynamic_cast<XAN2DIndication*>(object);
-  if (point) Dispatch(Phase::Drag, *point);
-  object->Release();
+  OnGesture(Phase::Drag, sender, notification);
 }
 
 void XANMMediaImageDlgFrmEdit::OnEndManipulate(XANCommand* sender, XANNotification* notification,
                                                XANClientData) {
+  OnGesture(Phase::Release, sender, notification);
+}
+
+void XANMMediaImageDlgFrmEdit::OnGesture(Phase phase, XANCommand* sender,
+                                         XANNotification* notification) {
   XANBaseUnknown* object = AskPoint(sender, notification);
   if (!object) return;
   XAN2DIndication* point = dynamic_cast<XAN2DIndication*>(object);
-  if (point) Dispatch(Phase::Release, *point);
+  // The left and the right button draw; the middle one is the view's.
+  const XANMouseButton button = point ? point->GetButton() : XANMouseButton::None;
+  if (button == XANMouseButton::Left || button == XANMouseButton::Right) {
+    if (phase == Phase::Press) {
+      HoverPreview = 0;
+      // A tool choice since the last press starts a new MultiLine chain.
+      if (ToolChanged) {
+        ToolChanged = 0;
+        FirstPoint = 1;
+      }
+      // What the gesture is is settled at its press: a cancel (Escape) holds to its end.
+      GestureCancelled = 0;
+      GestureSecondary = button == XANMouseButton::Right ? 1 : 0;
+      GesturePicks = point->HasModifier(XANModAlt) ? 1 : 0;
+      GestureRunning = 1;
+    }
+    if (!GestureCancelled) Dispatch(phase, *point);
+    if (phase == Phase::Release) GestureRunning = 0;
+  }
+  object->Release();
+}
+
+void XANMMediaImageDlgFrmEdit::OnHover(XANCommand* sender, XANNotification* notification,
+                                       XANClientData) {
+  XANBaseUnknown* object = AskPoint(sender, notification);
+  if (!object) return;
+  XAN2DIndication* point = dynamic_cast<XAN2DIndication*>(object);
+  // Between the clicks of a MultiLine chain the next segment follows the pointer. A tool
+  // choice since the last press has ended the chain: its last preview goes.
+  const XANMMediaImageTool* tool = XANMMediaImageToolTable::Find(ActiveMode);
+  if (point && tool && tool->family == ToolFamily::Chain && !FirstPoint && !ToolChanged) {
+    PreviewShape(*tool, *point);
+    HoverPreview = 1;
+  } else if (HoverPreview) {
+    HoverPreview = 0;
+    if (Image) ShowPicture(Image);
+  }
   object->Release();
 }
 
 void XANMMediaImageDlgFrmEdit::Dispatch(Phase phase, const XAN2DIndication& point) {
   const bool press = phase == Phase::Press;
   const bool drag = phase == Phase::Drag;
-  switch (ActiveMode) {
-    case EditMode::Pick:
-      if (press || drag) PickColor(point);
+  // Alt at the press: the gesture picks into the primary colour (right button: secondary),
+  // whatever the tool, and the tool is left as it is.
+  if (GesturePicks) {
+    if (press || drag) PickColor(point, GestureSecondary ? 1 : 0);
+    return;
+  }
+  const XANMMediaImageTool* tool = XANMMediaImageToolTable::Find(ActiveMode);
+  if (!tool) return;  // any value beyond the table: nothing
+  switch (tool->family) {
+    case ToolFamily::Pick:
+      // The left button picks into the selected drawing colour, the right one into the
+      // secondary colour.
+      if (press || drag) PickColor(point, GestureSecondary ? 1 : -1);
       break;
-    case EditMode::Fill:
-      if (!press && !drag) FloodFill(point);
+    case ToolFamily::OneShot:
+      if (!press && !drag) ApplyAtPoint(*tool, point);
       break;
-    case EditMode::Brush:
-      if (press)
-        StampBrush(point);
-      else
-        StrokeSegment(point);
-      break;
-    case EditMode::Aero:
-      if (press || drag) StampAirbrush(point);
-      break;
-    case EditMode::Line:
-      if (press)
-        StartStroke(point);
+    case ToolFamily::Pen:
+    case ToolFamily::Spray:
+      // Shift+click: a straight stroke from where the last stroke ended.
+      if (press && point.HasModifier(XANModShift) && StrokeEndSet)
+        StraightStroke(*tool, point);
+      else if (press)
+        StampBrush(*tool, point);
+      else if (tool->family == ToolFamily::Pen)
+        StrokeSegment(*tool, point);
       else if (drag)
-        PreviewLine(point);
+        StampBrush(*tool, point);
       else
-        CommitLine(point);
+        EndSpray(point);
       break;
-    case EditMode::MultiLine:
-      if (press && FirstPoint)
-        StartStroke(point);
+    case ToolFamily::DragShape:
+    case ToolFamily::Chain:
+      // A chain's later presses only preview the segment from where the last one ended.
+      if (press && (tool->family == ToolFamily::DragShape || FirstPoint))
+        StartShape(*tool, point);
       else if (press || drag)
-        PreviewLine(point);
+        PreviewShape(*tool, point);
       else
-        CommitLine(point);
+        CommitShape(*tool, point);
       break;
-    case EditMode::Rect:
-      if (press)
-        StartShape(point);
-      else if (drag)
-        PreviewRect(point);
-      else
-        CommitRect(point);
-      break;
-    case EditMode::Ellipse:
-      if (press)
-        StartShape(point);
-      else if (drag)
-        PreviewEllipse(point);
-      else
-        CommitEllipse(point);
-      break;
-    default:  // Text and any other value: nothing
+    case ToolFamily::None:  // Text: nothing
       break;
   }
 }
@@ -169,159 +192,147 @@ unsigned int XANMMediaImageDlgFrmEdit::FillColor() const {
   return PackColor(red, green, blue);
 }
 
-void XANMMediaImageDlgFrmEdit::RenderLine(XANPixelImage* target) {
-  XANMMIHelperRGBA helper(target);
-  helper.Line(AnchorX, AnchorY, CurrentX, CurrentY, PenColor(), BrushShape);
+XANToolStroke XANMMediaImageDlgFrmEdit::MakeStroke(bool mark) const {
+  XANToolStroke stroke;
+  stroke.x0 = AnchorX;
+  stroke.y0 = AnchorY;
+  // A mark (a print, a start dot, a fill) is drawn at the anchor.
+  stroke.x1 = mark ? AnchorX : CurrentX;
+  stroke.y1 = mark ? AnchorY : CurrentY;
+  stroke.mark = mark;
+  // The right button draws with the secondary colour and fills with the primary one.
+  stroke.secondary = GestureSecondary != 0;
+  stroke.stroke = stroke.secondary ? FillColor() : PenColor();
+  stroke.fill = stroke.secondary ? PenColor() : FillColor();
+  stroke.brush = BrushShape;
+  stroke.fillMode = FillStyle;
+  stroke.tolerance = FillTolerance;
+  return stroke;
 }
 
-void XANMMediaImageDlgFrmEdit::RenderRectangle(XANPixelImage* target) {
-  XANMMIRectangle2DP rectangle;
-  rectangle.leading = 0;
-  rectangle.x0 = AnchorX;
-  rectangle.y0 = AnchorY;
-  rectangle.x1 = CurrentX;
-  rectangle.y1 = CurrentY;
+void XANMMediaImageDlgFrmEdit::Render(const XANMMediaImageTool& tool, XANPixelImage* target,
+                                      bool mark, bool global) {
+  if (!tool.render) return;
+  XANToolStroke stroke = MakeStroke(mark);
+  stroke.global = global;
   XANMMIHelperRGBA helper(target);
-  if (FillStyle == FillMode::Both) {
-    rectangle.color = FillColor();
-    rectangle.filled = 1;
-    helper.Draw(rectangle);
-  }
-  rectangle.color = PenColor();
-  rectangle.filled = FillStyle == FillMode::Solid ? 1 : 0;
-  helper.Draw(rectangle);
-}
-
-void XANMMediaImageDlgFrmEdit::RenderEllipse(XANPixelImage* target) {
-  // Integer halves, truncated toward zero: a drag from 0 to 5 gives centre 2, half-size 2.
-  // Computed in 64 bits so that far points cannot overflow.
-  const long long ax = AnchorX, ay = AnchorY, cx = CurrentX, cy = CurrentY;
-  const int centreX = static_cast<int>((ax + cx) / 2);
-  const int centreY = static_cast<int>((ay + cy) / 2);
-  const int halfWidth = static_cast<int>(std::llabs(ax - cx) / 2);
-  const int halfHeight = static_cast<int>(std::llabs(ay - cy) / 2);
-  XANMMIHelperRGBA helper(target);
-  if (FillStyle == FillMode::Both) {
-    helper.Ellipse(centreX, centreY, halfWidth, halfHeight, FillColor(), 1);
-  }
-  helper.Ellipse(centreX, centreY, halfWidth, halfHeight, PenColor(),
-                 FillStyle == FillMode::Solid ? 1 : 0);
+  tool.render(helper, stroke);
 }
 
 // --- The steps ----------------------------------------------------------------------------
 
-void XANMMediaImageDlgFrmEdit::StampBrush(const XAN2DIndication& point) {
+void XANMMediaImageDlgFrmEdit::StampBrush(const XANMMediaImageTool& tool,
+                                          const XAN2DIndication& point) {
   if (!Image) return;
   ReadPoint(point, AnchorX, AnchorY);
-  XANMMIHelperRGBA(Image).Brush(AnchorX, AnchorY, PenColor(), BrushShape);
+  Render(tool, Image, true);
+  SetStrokeEnd(AnchorX, AnchorY);
   ShowPicture(Image);
   Mark();
 }
 
-void XANMMediaImageDlgFrmEdit::StampAirbrush(const XAN2DIndication& point) {
-  if (!Image) return;
-  ReadPoint(point, AnchorX, AnchorY);
-  XANMMIHelperRGBA(Image).Brush(AnchorX, AnchorY, PenColor(), XANMMIAirbrush);
-  ShowPicture(Image);
-  Mark();
-}
-
-void XANMMediaImageDlgFrmEdit::StrokeSegment(const XAN2DIndication& point) {
+void XANMMediaImageDlgFrmEdit::StrokeSegment(const XANMMediaImageTool& tool,
+                                             const XAN2DIndication& point) {
   if (!Image) return;
   ReadPoint(point, CurrentX, CurrentY);
-  RenderLine(Image);
+  Render(tool, Image, false);
   AnchorX = CurrentX;
   AnchorY = CurrentY;
+  SetStrokeEnd(CurrentX, CurrentY);
   ShowPicture(Image);  // no mark: the press set it
 }
 
-void XANMMediaImageDlgFrmEdit::StartStroke(const XAN2DIndication& point) {
+void XANMMediaImageDlgFrmEdit::StraightStroke(const XANMMediaImageTool& tool,
+                                              const XAN2DIndication& point) {
   if (!Image) return;
+  AnchorX = StrokeEndX;
+  AnchorY = StrokeEndY;
+  ReadPoint(point, CurrentX, CurrentY);
+  Render(tool, Image, false);
+  // A drag after it goes on from the click.
+  AnchorX = CurrentX;
+  AnchorY = CurrentY;
+  SetStrokeEnd(CurrentX, CurrentY);
+  ShowPicture(Image);
+  Mark();
+}
+
+void XANMMediaImageDlgFrmEdit::EndSpray(const XAN2DIndication& point) {
+  // The release adds no print, but a straight stroke after it starts where the pointer was.
+  if (!Image) return;
+  ReadPoint(point, CurrentX, CurrentY);
+  SetStrokeEnd(CurrentX, CurrentY);
+}
+
+void XANMMediaImageDlgFrmEdit::SetStrokeEnd(int x, int y) {
+  StrokeEndSet = 1;
+  StrokeEndX = x;
+  StrokeEndY = y;
+}
+
+void XANMMediaImageDlgFrmEdit::ReadCurrentPoint(const XANMMediaImageTool& tool,
+                                                const XAN2DIndication& point) {
+  ReadPoint(point, CurrentX, CurrentY);
+  if (point.HasModifier(XANModShift)) {
+    XANMMediaImageToolTable::Constrain(tool.constraint, AnchorX, AnchorY, CurrentX, CurrentY);
+  }
+}
+
+void XANMMediaImageDlgFrmEdit::StartShape(const XANMMediaImageTool& tool,
+                                          const XAN2DIndication& point) {
   ReadPoint(point, AnchorX, AnchorY);
   XANPixelImage* scratch = MakeScratchCopy();
   if (!scratch) return;
-  // The start dot lives on the scratch copy only.
-  XANMMIHelperRGBA(scratch).Brush(AnchorX, AnchorY, PenColor(), BrushShape);
+  // The start mark lives on the scratch copy only.
+  Render(tool, scratch, true);
   ShowPicture(scratch);
   FirstPoint = 0;
 }
 
-void XANMMediaImageDlgFrmEdit::StartShape(const XAN2DIndication& point) {
-  ReadPoint(point, AnchorX, AnchorY);
+void XANMMediaImageDlgFrmEdit::PreviewShape(const XANMMediaImageTool& tool,
+                                            const XAN2DIndication& point) {
+  ReadCurrentPoint(tool, point);
   XANPixelImage* scratch = MakeScratchCopy();
   if (!scratch) return;
-  XANMMIHelperRGBA(scratch).Plot(AnchorX, AnchorY, PenColor());
+  Render(tool, scratch, false);
   ShowPicture(scratch);
 }
 
-void XANMMediaImageDlgFrmEdit::PreviewLine(const XAN2DIndication& point) {
-  ReadPoint(point, CurrentX, CurrentY);
-  XANPixelImage* scratch = MakeScratchCopy();
-  if (!scratch) return;
-  RenderLine(scratch);
-  ShowPicture(scratch);
-}
-
-void XANMMediaImageDlgFrmEdit::PreviewRect(const XAN2DIndication& point) {
-  ReadPoint(point, CurrentX, CurrentY);
-  XANPixelImage* scratch = MakeScratchCopy();
-  if (!scratch) return;
-  RenderRectangle(scratch);
-  ShowPicture(scratch);
-}
-
-void XANMMediaImageDlgFrmEdit::PreviewEllipse(const XAN2DIndication& point) {
-  ReadPoint(point, CurrentX, CurrentY);
-  XANPixelImage* scratch = MakeScratchCopy();
-  if (!scratch) return;
-  RenderEllipse(scratch);
-  ShowPicture(scratch);
-}
-
-void XANMMediaImageDlgFrmEdit::CommitLine(const XAN2DIndication& point) {
+void XANMMediaImageDlgFrmEdit::CommitShape(const XANMMediaImageTool& tool,
+                                           const XAN2DIndication& point) {
   if (!Image) return;
-  ReadPoint(point, CurrentX, CurrentY);
-  RenderLine(Image);
+  ReadCurrentPoint(tool, point);
+  Render(tool, Image, false);
   ShowPicture(Image);
   Mark();
-  // The next MultiLine segment starts where this one ended.
+  // The next segment of a chain starts where this one ended.
   AnchorX = CurrentX;
   AnchorY = CurrentY;
 }
 
-void XANMMediaImageDlgFrmEdit::CommitRect(const XAN2DIndication& point) {
-  if (!Image) return;
-  ReadPoint(point, CurrentX, CurrentY);
-  RenderRectangle(Image);
-  ShowPicture(Image);
-  Mark();
-}
-
-void XANMMediaImageDlgFrmEdit::CommitEllipse(const XAN2DIndication& point) {
-  if (!Image) return;
-  ReadPoint(point, CurrentX, CurrentY);
-  RenderEllipse(Image);
-  ShowPicture(Image);
-  Mark();
-}
-
-void XANMMediaImageDlgFrmEdit::FloodFill(const XAN2DIndication& point) {
+void XANMMediaImageDlgFrmEdit::ApplyAtPoint(const XANMMediaImageTool& tool,
+                                            const XAN2DIndication& point) {
   if (!Image) return;
   ReadPoint(point, AnchorX, AnchorY);
-  XANMMIHelperRGBA(Image).Fill(AnchorX, AnchorY, PenColor());
+  // Shift+click: every pixel of that colour in the picture, connected or not.
+  Render(tool, Image, true, point.HasModifier(XANModShift));
   ShowPicture(Image);
   Mark();
 }
 
-void XANMMediaImageDlgFrmEdit::PickColor(const XAN2DIndication& point) {
+void XANMMediaImageDlgFrmEdit::PickColor(const XAN2DIndication& point, int slot) {
   if (!Image) return;
   ReadPoint(point, AnchorX, AnchorY);
   if (AnchorX < 0 || AnchorX >= ImageWidth || AnchorY < 0 || AnchorY >= ImageHeight) return;
   const unsigned int word = XANMMIHelperRGBA(Image).Pick(AnchorX, AnchorY);
   // The alpha byte is dropped; the picture, the mark and the title stay as they are.
   if (DrawingColors) {
-    DrawingColors->SetCurrentColor(static_cast<int>(word & 0xFF),
-                                   static_cast<int>((word >> 8) & 0xFF),
-                                   static_cast<int>((word >> 16) & 0xFF));
+    const int red = static_cast<int>(word & 0xFF), green = static_cast<int>((word >> 8) & 0xFF),
+              blue = static_cast<int>((word >> 16) & 0xFF);
+    if (slot < 0) {
+      DrawingColors->SetCurrentColor(red, green, blue);
+    } else {
+      DrawingColors->SetSlotColor(slot, red, green, blue);
+    }
   }
 }

@@ -10,8 +10,8 @@ constexpr std::uint32_t XANMMIImageStyle = 0x400;
 constexpr std::uint32_t XANMMIIconStyle = 0x800;
 
 // The current tool (scoped, so that the tool names do not collide with the raster helper's
-// operations). Values above Text can be stored and mean no tool. Text has a hidden, disabled button
-// and does nothing.
+// operations); each has its row in the tool table (XANMMediaImageToolTable). Values beyond the
+// table can be stored and mean no tool. Text has a hidden, disabled button and does nothing.
 enum class EditMode : std::int32_t {
   Pick = 0,
   Fill = 1,
@@ -21,7 +21,8 @@ enum class EditMode : std::int32_t {
   MultiLine = 5,
   Rect = 6,
   Ellipse = 7,
-  Text = 8
+  Text = 8,
+  Eraser = 9
 };
 
 // How Rect and Ellipse are drawn: outline in the primary colour, filled with the primary

@@ -22,10 +22,12 @@
 
 #ifdef XAN_FUZZ_EDITOR
 #include "editframe/XANMMediaImageDlgFrmEdit.h"
+#include "editframe/XANMMediaImageToolTable.h"
 #include "editor/XANMMediaImageDlgEdit.h"
 #include "platform/input/XANInputDriver.h"
 #include "platform/toolkit/XANApplication.h"
 #include "platform/toolkit/XANDlgDialog.h"
+#include "platform/viewer/XANKeybdEvent.h"
 #endif
 
 namespace xanfuzz {
@@ -102,12 +104,11 @@ inline int ReadRecovery(const std::uint8_t* data, std::size_t size) {
 
 #ifdef XAN_FUZZ_EDITOR
 // "Open this file in an editor and draw once": the bytes become a file, an editor opens it
-// under a host window, one tool (chosen from the input's length, so that a kept input always
-// replays the same way) is pressed, dragged and released across the picture, and the editor
-// goes. The working picture must stay RGBA and of the file's size.
+// under a host window, one tool, button and set of modifiers (chosen from the input's length,
+// so that a kept input always replays the same way) is pressed, dragged and released across
+// the picture, sometimes cancelled with Escape or ended with a double click, then hovered,
+// and the editor goes. The working picture must stay RGBA and of the file's size.
 inline int EditAndDraw(const std::uint8_t* data, std::size_t size) {
-  static const char* const kTools[] = {"Pick", "Fill",      "Brush", "Aero",
-                                       "Line", "MultiLine", "Rect",  "Ellipse"};
   static std::string path;
   if (path.empty()) {
     const char* folder = std::getenv("TMPDIR");
@@ -140,13 +141,30 @@ inline int EditAndDraw(const std::uint8_t* data, std::size_t size) {
     const int width = picture->GetWidth();
     const int height = picture->GetHeight();
     XANInputDriver driver(host);
-    std::string tool = std::string("Editor/Frame/ToolBar/EditMode/") + kTools[size % 8];
+    const XANMMediaImageTool* offered[XANMMediaImageToolTable::kCapacity] = {};
+    std::size_t count = 0;
+    for (int i = 0; i < XANMMediaImageToolTable::Count(); ++i) {
+      const XANMMediaImageTool* row = XANMMediaImageToolTable::At(i);
+      if (row->offered) offered[count++] = row;
+    }
+    std::string tool =
+        std::string("Editor/Frame/ToolBar/EditMode/") + offered[size % count]->identifier;
     driver.Click(tool.c_str());
+    // The button, the modifiers and the ends of the gesture come from the length too.
+    const std::size_t rest = size / count;
+    static const XANMouseButton kButtons[] = {XANMouseButton::Left, XANMouseButton::Right,
+                                              XANMouseButton::Middle};
+    const XANMouseButton button = kButtons[rest % 3];
+    const unsigned modifiers = static_cast<unsigned>(rest / 3 % 8);
+    const std::size_t ending = rest / 24 % 4;  // 1: Escape mid-drag, 2: a double click
     const char* viewer = "Editor/Frame/Viewer";
-    driver.Press(viewer, 10.5, 10.5);
-    driver.Drag(viewer, 40.5, 25.5);
-    driver.Drag(viewer, 200.5, 150.5);
-    driver.Release(viewer, 120.5, 90.5);
+    driver.Press(viewer, 10.5, 10.5, button, modifiers);
+    driver.Drag(viewer, 40.5, 25.5, modifiers);
+    if (ending == 1) driver.Key(viewer, XANKeybdEvent::kEscape);
+    driver.Drag(viewer, 200.5, 150.5, modifiers);
+    driver.Release(viewer, 120.5, 90.5, modifiers);
+    driver.Hover(viewer, 60.5, 40.5, modifiers);
+    if (ending == 2) driver.DoubleClickAt(viewer, 60.5, 40.5, button, modifiers);
     Check(XANCommand::IsAlive(editor), "the editor went while drawing");
     const XANPixelImage* after = editor->GetImage();
     Check(after != nullptr, "the working picture went while drawing");

@@ -19,3 +19,29 @@ void XANMMediaImageDlgFrmDrawingColors::GetPrimaryColor(int& red, int& green, in
 void XANMMediaImageDlgFrmDrawingColors::GetSecondaryColor(int& red, int& green, int& blue) const {
   GetTableColor(1, red, green, blue);
 }
+
+void XANMMediaImageDlgFrmDrawingColors::SetSlotColor(int slot, int red, int green, int blue) {
+  if (slot < 0 || slot > 1) return;
+  // Through the one path that stores and shows a swatch's colour, with the slot selected for
+  // the moment and no linked frame to pass it on to.
+  const int selected = CurrentIndex;
+  XANMMediaImageDlgFrmPalette* linked = GetLinkedFrame();
+  SetLinkedFrame(nullptr);
+  CurrentIndex = slot;
+  SetCurrentColor(red, green, blue);
+  CurrentIndex = selected;
+  SetLinkedFrame(linked);
+}
+
+void XANMMediaImageDlgFrmDrawingColors::SwapColors() {
+  int primary[3], secondary[3];
+  GetPrimaryColor(primary[0], primary[1], primary[2]);
+  GetSecondaryColor(secondary[0], secondary[1], secondary[2]);
+  SetSlotColor(0, secondary[0], secondary[1], secondary[2]);
+  SetSlotColor(1, primary[0], primary[1], primary[2]);
+}
+
+void XANMMediaImageDlgFrmDrawingColors::RestoreDefaultColors() {
+  SetSlotColor(0, 0, 0, 0);
+  SetSlotColor(1, 127, 127, 127);
+}

@@ -1,9 +1,12 @@
 #include "panels/XANMMediaImageDlgFrmToolBar.h"
 
 #include <cstddef>
+#include <cstdio>
 #include <new>
 
+#include "platform/toolkit/XANDlgLabel.h"
 #include "platform/toolkit/XANDlgRadioButton.h"
+#include "platform/toolkit/XANDlgSlider.h"
 
 XAN_IMPLEMENT_CLASS(XANMMediaImageDlgFrmToolBar, XANBaseUnknown, "FolioBench")
 
@@ -14,12 +17,7 @@ struct ButtonEntry {
   const char* icon;
 };
 
-// In value order: the index is the EditMode, brush or FillMode value.
-constexpr ButtonEntry kEditModes[XANMMediaImageDlgFrmToolBar::kEditModeCount] = {
-    {"Pick", "I_MMIPick"},     {"Fill", "I_MMIFill"},      {"Brush", "I_MMIBrush"},
-    {"Aero", "I_MMIAero"},     {"Line", "I_MMLine"},       {"MultiLine", "I_MMPolyline"},
-    {"Rect", "I_MMRectangle"}, {"Ellipse", "I_MMEllipse"}, {"Text", "I_MMIText"}};
-
+// In value order: the index is the brush or FillMode value.
 constexpr ButtonEntry kBrushes[XANMMediaImageDlgFrmToolBar::kBrushCount] = {
     {"Point1", "I_MMIPoint1"},   {"Point2", "I_MMIPoint2"},   {"Point3", "I_MMIPoint3"},
     {"Square1", "I_MMISquare1"}, {"Square2", "I_MMISquare2"}, {"Square3", "I_MMISquare3"},
@@ -51,6 +49,7 @@ XANMMediaImageDlgFrmToolBar::XANMMediaImageDlgFrmToolBar(XANDialog* parent)
   }
   BuildBrushes();
   BuildFillModes();
+  BuildTolerance();
   Layout();
   SetEditMode(CurrentEditMode);
 }
@@ -77,6 +76,11 @@ XANMMediaImageDlgFrmToolBar::~XANMMediaImageDlgFrmToolBar() {
   for (XANDlgRadioButton*& b : FillModeButtons) {
     b = nullptr;
   }
+  CurrentTolerance = 0;
+  ToleranceLink = nullptr;
+  ToleranceFrame = nullptr;
+  ToleranceLabel = nullptr;
+  ToleranceSlider = nullptr;
 }
 
 const char* XANMMediaImageDlgFrmToolBar::GetResourceFilename(int index) const {
@@ -91,22 +95,27 @@ void XANMMediaImageDlgFrmToolBar::BuildEditModes() {
   if (!EditModeFrame) {
     return;
   }
-  for (int i = 0; i < kEditModeCount; ++i) {
-    XANDlgRadioButton* b =
-        new (std::nothrow) XANDlgRadioButton(EditModeFrame, kEditModes[i].identifier, 0);
+  for (int i = 0; i < XANMMediaImageToolTable::Count(); ++i) {
+    const XANMMediaImageTool* tool = XANMMediaImageToolTable::At(i);
+    XANDlgRadioButton* b = new (std::nothrow) XANDlgRadioButton(EditModeFrame, tool->identifier, 0);
     EditModeButtons[i] = b;
     if (!b) {
       continue;
     }
-    b->SetIconName(kEditModes[i].icon, "", "", "");
+    b->SetIconName(tool->icon, "", "", "");
     AddAnalyseNotificationCB(b, b->GetRadioBModifyNotification(),
                              &XANMMediaImageDlgFrmToolBar::OnEditMode, XANClientDataFromInt(i));
-  }
-  // The Text tool is never offered.
-  XANDlgRadioButton* text = EditModeButtons[static_cast<int>(EditMode::Text)];
-  if (text) {
-    text->SetSensitivity(kInsensitive);
-    text->SetVisibility(kHidden);
+    if (tool->key != 0) {
+      // The shortcut letter is part of the title, so every tooltip shows it.
+      char title[96];
+      std::snprintf(title, sizeof title, "%s (%c)", b->GetTitle().c_str(), tool->key);
+      b->SetTitle(title);
+    }
+    if (!tool->offered) {
+      // A tool that is never offered (Text).
+      b->SetSensitivity(kInsensitive);
+      b->SetVisibility(kHidden);
+    }
   }
   XANDlgRadioButton* pick = EditModeButtons[static_cast<int>(EditMode::Pick)];
   if (pick) {
@@ -157,16 +166,54 @@ void XANMMediaImageDlgFrmToolBar::BuildFillModes() {
   }
 }
 
+void XANMMediaImageDlgFrmToolBar::BuildTolerance() {
+  ToleranceFrame = new (std::nothrow) XANDlgFrame(SubToolFrame, "Tolerance", 0);
+  if (!ToleranceFrame) {
+    return;
+  }
+  ToleranceLabel = new (std::nothrow) XANDlgLabel(ToleranceFrame, "ToleranceLabel", 0);
+  ToleranceSlider = new (std::nothrow) XANDlgSlider(ToleranceFrame, "ToleranceSlider", 0x40000);
+  if (ToleranceSlider) {
+    // Whole steps of one: every tolerance from 0 to 255 can be set.
+    ToleranceSlider->SetRange(0.0f, static_cast<float>(kMaxTolerance), kMaxTolerance);
+    ToleranceSlider->SetDecimalPoint(0);
+    ToleranceSlider->SetCurrentValue(0.0f);
+    AddAnalyseNotificationCB(ToleranceSlider, ToleranceSlider->GetSliderDragNotification(),
+                             &XANMMediaImageDlgFrmToolBar::OnTolerance, nullptr);
+    AddAnalyseNotificationCB(ToleranceSlider, ToleranceSlider->GetSliderModifyNotification(),
+                             &XANMMediaImageDlgFrmToolBar::OnTolerance, nullptr);
+  }
+  // The label above the slider: the tool column stays narrow.
+  ToleranceFrame->SetHorizontalAttachment(0, 1, {ToleranceLabel});
+  ToleranceFrame->SetHorizontalAttachment(1, 5, {ToleranceSlider});
+  ToleranceFrame->SetVerticalAttachment(0, 5, {ToleranceLabel, ToleranceSlider});
+}
+
+void XANMMediaImageDlgFrmToolBar::OnTolerance(XANCommand*, XANNotification*, XANClientData) {
+  if (!ToleranceSlider) {
+    return;
+  }
+  const float value = ToleranceSlider->GetCurrentValue();
+  CurrentTolerance = value <= 0.0f            ? 0
+                     : value >= kMaxTolerance ? kMaxTolerance
+                                              : static_cast<int>(value + 0.5f);
+  if (ToleranceLink) {
+    *ToleranceLink = CurrentTolerance;
+  }
+}
+
 void XANMMediaImageDlgFrmToolBar::Layout() {
-  // Tools in a 3 x 3 grid: Pick, Brush, Aero / Line, MultiLine, Fill / Rect, Ellipse, Text.
+  // Tools on the grid cells of their rows (Pick, Brush, Aero / Line, MultiLine, Fill / Rect,
+  // Ellipse, Text first).
   if (EditModeFrame) {
-    XANDlgRadioButton* const* m = EditModeButtons;
-    EditModeFrame->SetHorizontalAttachment(2, 1, {m[0], m[2], m[3]});
-    EditModeFrame->SetHorizontalAttachment(4, 1, {m[4], m[5], m[1]});
-    EditModeFrame->SetHorizontalAttachment(6, 1, {m[6], m[7], m[8]});
-    EditModeFrame->SetVerticalAttachment(0, 1, {m[0], m[4], m[6]});
-    EditModeFrame->SetVerticalAttachment(1, 1, {m[2], m[5], m[7]});
-    EditModeFrame->SetVerticalAttachment(2, 1, {m[3], m[1], m[8]});
+    for (int i = 0; i < XANMMediaImageToolTable::Count(); ++i) {
+      const XANMMediaImageTool* tool = XANMMediaImageToolTable::At(i);
+      EditModeFrame->SetHorizontalAttachment(tool->row, 1, {EditModeButtons[i]});
+    }
+    for (int i = 0; i < XANMMediaImageToolTable::Count(); ++i) {
+      const XANMMediaImageTool* tool = XANMMediaImageToolTable::At(i);
+      EditModeFrame->SetVerticalAttachment(tool->column, 1, {EditModeButtons[i]});
+    }
   }
   // Brush shapes in a 4 x 3 grid, in value order.
   if (BrushFrame) {
@@ -201,25 +248,14 @@ void XANMMediaImageDlgFrmToolBar::SetEditMode(EditMode mode) {
     *ToolChangedLink = 1;
   }
 
-  int brushes = kHidden;
-  int fillModes = kHidden;
-  switch (mode) {
-    case EditMode::Pick:
-    case EditMode::Fill:
-    case EditMode::Aero:
-    case EditMode::Text:
-      break;
-    case EditMode::Brush:
-    case EditMode::Line:
-    case EditMode::MultiLine:
-      brushes = kVisible;
-      break;
-    case EditMode::Rect:
-    case EditMode::Ellipse:
-      fillModes = kVisible;
-      break;
-    default:
-      return;  // no tool: the sub-frames stay as they are
+  const XANMMediaImageTool* tool = XANMMediaImageToolTable::Find(mode);
+  if (!tool) {
+    return;  // no tool: the sub-frames stay as they are
+  }
+  const int brushes = tool->subFrame == ToolSubFrame::Brushes ? kVisible : kHidden;
+  const int fillModes = tool->subFrame == ToolSubFrame::FillModes ? kVisible : kHidden;
+  if (ToleranceFrame) {
+    ToleranceFrame->SetVisibility(tool->subFrame == ToolSubFrame::Tolerance ? kVisible : kHidden);
   }
   if (BrushFrame) {
     BrushFrame->SetVisibility(brushes);
@@ -231,6 +267,15 @@ void XANMMediaImageDlgFrmToolBar::SetEditMode(EditMode mode) {
 
 XANDlgRadioButton* XANMMediaImageDlgFrmToolBar::GetEditModeButton(int mode) const {
   return mode >= 0 && mode < kEditModeCount ? EditModeButtons[mode] : nullptr;
+}
+
+bool XANMMediaImageDlgFrmToolBar::ChooseTool(EditMode mode) {
+  XANDlgRadioButton* button = GetEditModeButton(static_cast<int>(mode));
+  if (!button || !button->IsReachable()) {
+    return false;
+  }
+  button->UserSelect();
+  return true;
 }
 
 XANDlgRadioButton* XANMMediaImageDlgFrmToolBar::GetBrushButton(int brush) const {

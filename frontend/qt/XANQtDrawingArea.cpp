@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 
 #include "frontend/qt/XANQtKeys.h"
+#include "platform/input/XANInputDriver.h"
 #include "platform/viewer/XANKeybdEvent.h"
 #include "platform/viewer/XANViewer.h"
 
@@ -15,6 +16,8 @@ XANQtDrawingArea::XANQtDrawingArea(XANQtPresenter& presenter, XANDlgBlackBox* mo
   const bool takesKeys = viewer && viewer->GetSpaceFocus() == 1;
   setFocusPolicy(takesKeys ? Qt::StrongFocus : Qt::NoFocus);
   setProperty("xanSpaceFocus", takesKeys);
+  // Moves without a button are hovers: the viewer hears them too.
+  setMouseTracking(true);
 }
 
 XANViewer* XANQtDrawingArea::Viewer() const {
@@ -35,50 +38,69 @@ void XANQtDrawingArea::Sync(XANChange what) {
   }
 }
 
+namespace {
+
+XANMouseButton ButtonOf(Qt::MouseButton button) {
+  switch (button) {
+    case Qt::LeftButton:
+      return XANMouseButton::Left;
+    case Qt::MiddleButton:
+      return XANMouseButton::Middle;
+    case Qt::RightButton:
+      return XANMouseButton::Right;
+    default:
+      return XANMouseButton::None;
+  }
+}
+
+unsigned ModifiersOf(Qt::KeyboardModifiers modifiers) {
+  unsigned bits = 0;
+  if (modifiers & Qt::ShiftModifier) bits |= XANModShift;
+  if (modifiers & Qt::ControlModifier) bits |= XANModCtrl;
+  if (modifiers & Qt::AltModifier) bits |= XANModAlt;
+  return bits;
+}
+
+}  // namespace
+
+bool XANQtDrawingArea::Reachable() const {
+  return Model() && XANCommand::IsAlive(Model()) && Model()->IsReachable();
+}
+
 void XANQtDrawingArea::mousePressEvent(QMouseEvent* event) {
   event->accept();
-  if (event->button() != Qt::LeftButton) return;
+  const XANMouseButton button = ButtonOf(event->button());
   XANViewer* viewer = Viewer();
-  if (!viewer) return;
-  pressed_ = true;
-  dragging_ = false;
-  pressAt_ = event->position().toPoint();
+  if (button == XANMouseButton::None || !viewer || !Reachable()) return;
   const QPointF p = ToPicture(event->position());
-  Act([viewer, p] { viewer->UserPress(p.x(), p.y()); });
+  XANInputDriver().Press(viewer, p.x(), p.y(), button, ModifiersOf(event->modifiers()));
 }
 
 void XANQtDrawingArea::mouseMoveEvent(QMouseEvent* event) {
   event->accept();
-  if (!pressed_) return;
-  if (!dragging_ && (event->position().toPoint() - pressAt_).manhattanLength() < kJitter) return;
-  dragging_ = true;
   XANViewer* viewer = Viewer();
-  if (!viewer) return;
+  if (!viewer || !Reachable()) return;
   const QPointF p = ToPicture(event->position());
-  Act([viewer, p] { viewer->UserDrag(p.x(), p.y()); });
+  XANInputDriver().Move(viewer, p.x(), p.y(), ModifiersOf(event->modifiers()));
 }
 
 void XANQtDrawingArea::mouseReleaseEvent(QMouseEvent* event) {
   event->accept();
-  if (event->button() != Qt::LeftButton) return;
-  pressed_ = false;
-  dragging_ = false;
+  const XANMouseButton button = ButtonOf(event->button());
   XANViewer* viewer = Viewer();
-  if (!viewer) return;
+  if (button == XANMouseButton::None || !viewer || !Reachable()) return;
   const QPointF p = ToPicture(event->position());
   // A release after a double click finds no gesture running: the viewer ignores it.
-  Act([viewer, p] { viewer->UserRelease(p.x(), p.y()); });
+  XANInputDriver().Release(viewer, p.x(), p.y(), button, ModifiersOf(event->modifiers()));
 }
 
 void XANQtDrawingArea::mouseDoubleClickEvent(QMouseEvent* event) {
   event->accept();
-  if (event->button() != Qt::LeftButton) return;
-  pressed_ = false;
-  dragging_ = false;
+  const XANMouseButton button = ButtonOf(event->button());
   XANViewer* viewer = Viewer();
-  if (!viewer) return;
+  if (button == XANMouseButton::None || !viewer || !Reachable()) return;
   const QPointF p = ToPicture(event->position());
-  Act([viewer, p] { viewer->UserDoubleClick(p.x(), p.y()); });
+  XANInputDriver().DoubleClick(viewer, p.x(), p.y(), button, ModifiersOf(event->modifiers()));
 }
 
 void XANQtDrawingArea::keyPressEvent(QKeyEvent* event) {
@@ -89,7 +111,7 @@ void XANQtDrawingArea::keyPressEvent(QKeyEvent* event) {
     return;
   }
   event->accept();
-  Act([viewer, &key] { viewer->UserKey(key); });
+  if (Reachable()) XANInputDriver().Key(viewer, key);
 }
 
 void XANQtDrawingArea::showEvent(QShowEvent* event) {

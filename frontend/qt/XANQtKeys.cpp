@@ -29,10 +29,19 @@ bool XANQtKeys::Translate(const QKeyEvent& key, XANKeybdEvent& event) {
       code = XANKeybdEvent::kZoomOut;
       zoomKey = true;
       break;
+    case Qt::Key_Escape:
+      code = XANKeybdEvent::kEscape;
+      break;
     default:
-      return false;
+      // Letters (tool shortcuts and colour keys) as their upper-case character codes.
+      if (key.key() < Qt::Key_A || key.key() > Qt::Key_Z) return false;
+      code = static_cast<unsigned long>(key.key());
+      break;
   }
   const Qt::KeyboardModifiers modifiers = key.modifiers();
+  // Alt and Meta have no code of their own: such a letter is not the editor's.
+  const bool editorKey = code < 0x80;  // Escape and the letters
+  if (editorKey && (modifiers & (Qt::AltModifier | Qt::MetaModifier))) return false;
   unsigned long modifier = XANKeybdEvent::kNoModifier;
   if (modifiers & Qt::ControlModifier) {
     modifier = XANKeybdEvent::kCtrl;

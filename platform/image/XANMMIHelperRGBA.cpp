@@ -95,6 +95,144 @@ int Truncate(double v) {
   return static_cast<int>(v);
 }
 
+// A pixel as its colour word, read and written a byte at a time so that the byte order in
+// memory holds on any machine (the compiler makes each one a single word access).
+inline std::uint32_t LoadWord(const unsigned char* p) {
+  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+inline void StoreWord(unsigned char* p, std::uint32_t w) {
+  p[0] = static_cast<unsigned char>(w);
+  p[1] = static_cast<unsigned char>(w >> 8);
+  p[2] = static_cast<unsigned char>(w >> 16);
+  p[3] = static_cast<unsigned char>(w >> 24);
+}
+
+struct Exact {
+  std::uint32_t target;
+  bool operator()(std::uint32_t p) const { return p == target; }
+};
+
+// Each of the four channels within `tolerance` of the target's, tested on all four at once:
+// the channels are spread into 16-bit lanes, and adding a per-lane offset leaves the lane's top
+// bit set when the channel is at least its low bound (`low`) and clear when it is at most its
+// high bound (`high`). No lane overflows into the next.
+class Near {
+ public:
+  Near(std::uint32_t target, int tolerance) {
+    const int t = tolerance > 255 ? 255 : tolerance;
+    for (int c = 0; c < 4; ++c) {
+      const int v = static_cast<int>(target >> (8 * c) & 0xFF);
+      const int lo = v - t < 0 ? 0 : v - t, hi = v + t > 255 ? 255 : v + t;
+      low_ |= static_cast<std::uint64_t>(0x8000 - lo) << (16 * c);
+      high_ |= static_cast<std::uint64_t>(0x7FFF - hi) << (16 * c);
+    }
+  }
+  bool operator()(std::uint32_t p) const {
+    const std::uint64_t s =
+        (p & 0xFFull) | (p & 0xFF00ull) << 8 | (p & 0xFF0000ull) << 16 | (p & 0xFF000000ull) << 24;
+    return ((s + low_) & ~(s + high_) & kTops) == kTops;
+  }
+
+ private:
+  static constexpr std::uint64_t kTops = 0x8000800080008000ull;
+  std::uint64_t low_ = 0, high_ = 0;
+};
+
+// One bit a pixel: the pixels a fill has painted, for a fill whose paint still matches.
+class Marks {
+ public:
+  Marks(int width, int height)
+      : words_(new (std::nothrow)
+                   std::uint64_t[(static_cast<std::size_t>(width) * height + 63) / 64]()) {}
+  ~Marks() { delete[] words_; }
+  Marks(const Marks&) = delete;
+  Marks& operator=(const Marks&) = delete;
+  bool Failed() const { return !words_; }
+  bool Test(std::size_t i) const { return words_[i >> 6] >> (i & 63) & 1; }
+  void Set(std::size_t from, std::size_t count) {
+    for (std::size_t i = from; i < from + count; ++i) words_[i >> 6] |= 1ull << (i & 63);
+  }
+
+ private:
+  std::uint64_t* words_;
+};
+
+// Scanline fill with an explicit stack of segments: a segment is a run already painted on one
+// row and the direction to look in; popping it fills the row beyond, run by run, pushes each
+// run onward in the same direction and turns back only for the parts of a run that reach past
+// the segment (the row the segment came from is never scanned again under it). Every pixel
+// painted stops matching (by colour, or by its mark), so the fill ends; the stack grows in
+// chunks and a failed growth stops the fill (what is painted stays painted).
+template <class Match, bool kMarked>
+void FillRegion(unsigned char* pixels, int width, int height, int x, int y, std::uint32_t paint,
+                const Match& match, Marks* marks) {
+  const std::size_t stride = static_cast<std::size_t>(width) * 4;
+  struct Segment {
+    int y, left, right, dy;
+  };
+  Segment local[256];
+  Segment* stack = local;
+  std::size_t capacity = 256, size = 0;
+  bool ok = true;
+  auto push = [&](int py, int left, int right, int dy) {
+    if (py + dy < 0 || py + dy >= height || !ok) return;
+    if (size == capacity) {
+      const std::size_t grown = capacity * 2;
+      Segment* bigger = new (std::nothrow) Segment[grown];
+      if (!bigger) {
+        ok = false;
+        return;
+      }
+      std::memcpy(bigger, stack, size * sizeof(Segment));
+      if (stack != local) delete[] stack;
+      stack = bigger;
+      capacity = grown;
+    }
+    stack[size++] = {py, left, right, dy};
+  };
+
+  push(y, x, x, 1);
+  push(y + 1, x, x, -1);
+  while (ok && size > 0) {
+    const Segment s = stack[--size];
+    const int py = s.y + s.dy;
+    unsigned char* row = pixels + static_cast<std::size_t>(py) * stride;
+    const std::size_t base = static_cast<std::size_t>(py) * width;
+    auto in = [&](int px) {
+      if constexpr (kMarked) {
+        if (marks->Test(base + px)) return false;
+      }
+      return match(LoadWord(row + static_cast<std::size_t>(px) * 4));
+    };
+    int px = s.left, left;
+    if (in(px)) {
+      left = px;
+      while (left > 0 && in(left - 1)) --left;
+      if (left < s.left) push(py, left, s.left - 1, -s.dy);
+    } else {
+      ++px;
+      while (px <= s.right && !in(px)) ++px;
+      if (px > s.right) continue;
+      left = px;
+    }
+    for (;;) {
+      int end = px + 1;
+      while (end < width && in(end)) ++end;
+      for (int i = left; i < end; ++i) StoreWord(row + static_cast<std::size_t>(i) * 4, paint);
+      if constexpr (kMarked) marks->Set(base + left, static_cast<std::size_t>(end - left));
+      push(py, left, end - 1, s.dy);
+      if (end > s.right + 1) push(py, s.right + 1, end - 1, -s.dy);
+      px = end + 1;
+      while (px <= s.right && !in(px)) ++px;
+      if (px > s.right) break;
+      left = px;
+    }
+  }
+  if (stack != local) delete[] stack;
+}
+
 }  // namespace
 
 XANMMIHelperRGBA::XANMMIHelperRGBA(XANPixelImage* image) : image_(image) {
@@ -287,64 +425,43 @@ void XANMMIHelperRGBA::Draw(const XANMMIRectangle2DP& r) {
   }
 }
 
-void XANMMIHelperRGBA::Fill(int x, int y, unsigned int color) {
-  if (!Pixels() || x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  const std::size_t stride = static_cast<std::size_t>(width_) * 4;
-  auto at = [&](int px, int py) {
-    return pixels_ + py * stride + static_cast<std::size_t>(px) * 4;
-  };
-  unsigned char target[4],
-      paint[4] = {static_cast<unsigned char>(color), static_cast<unsigned char>(color >> 8),
-                  static_cast<unsigned char>(color >> 16), static_cast<unsigned char>(color >> 24)};
-  std::memcpy(target, at(x, y), 4);
-  if (std::memcmp(target, paint, 4) == 0) return;
-  auto matches = [&](int px, int py) { return std::memcmp(at(px, py), target, 4) == 0; };
+void XANMMIHelperRGBA::Fill(int x, int y, unsigned int color) { Fill(x, y, color, 0); }
 
-  // Scanline fill with an explicit stack of seeds: each popped seed is grown into its whole
-  // run, painted, and the rows above and below are scanned for runs still of the target colour.
-  // Every push is of a pixel still of the target colour and painting removes it, so the stack
-  // holds at most one seed per run start; it grows in chunks and a failed growth stops the fill
-  // (what is painted stays painted).
-  struct Seed {
-    int x, y;
-  };
-  Seed local[256];
-  Seed* stack = local;
-  std::size_t capacity = 256, size = 0;
-  bool heap = false;
-  auto push = [&](int px, int py) -> bool {
-    if (size == capacity) {
-      const std::size_t grown = capacity * 2;
-      Seed* bigger = new (std::nothrow) Seed[grown];
-      if (!bigger) return false;
-      std::memcpy(bigger, stack, size * sizeof(Seed));
-      if (heap) delete[] stack;
-      stack = bigger;
-      capacity = grown;
-      heap = true;
-    }
-    stack[size++] = {px, py};
-    return true;
-  };
-  bool ok = push(x, y);
-  while (ok && size > 0) {
-    const Seed s = stack[--size];
-    if (!matches(s.x, s.y)) continue;
-    int left = s.x, right = s.x;
-    while (left > 0 && matches(left - 1, s.y)) --left;
-    while (right < width_ - 1 && matches(right + 1, s.y)) ++right;
-    Span(left, right, s.y, color);
-    for (int ny = s.y - 1; ok && ny <= s.y + 1; ny += 2) {
-      if (ny < 0 || ny >= height_) continue;
-      bool inRun = false;
-      for (int px = left; px <= right; ++px) {
-        const bool m = matches(px, ny);
-        if (m && !inRun) ok = ok && push(px, ny);
-        inRun = m;
-      }
-    }
+void XANMMIHelperRGBA::Fill(int x, int y, unsigned int color, int tolerance) {
+  if (!Pixels() || x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  const std::uint32_t target = LoadWord(pixels_ + (static_cast<std::size_t>(y) * width_ + x) * 4);
+  const std::uint32_t paint = color;
+  if (tolerance <= 0) {
+    if (target == paint) return;
+    FillRegion<Exact, false>(pixels_, width_, height_, x, y, paint, Exact{target}, nullptr);
+    return;
   }
-  if (heap) delete[] stack;
+  const Near near(target, tolerance);
+  if (!near(paint)) {
+    FillRegion<Near, false>(pixels_, width_, height_, x, y, paint, near, nullptr);
+    return;
+  }
+  // The paint itself lies within the tolerance, so painted pixels would still match: a mark
+  // per pixel tells the region's pixels already painted from those still to visit.
+  Marks marks(width_, height_);
+  if (marks.Failed()) return;
+  FillRegion<Near, true>(pixels_, width_, height_, x, y, paint, near, &marks);
+}
+
+void XANMMIHelperRGBA::FillSimilar(int x, int y, unsigned int color, int tolerance) {
+  if (!Pixels() || x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  const std::uint32_t target = LoadWord(pixels_ + (static_cast<std::size_t>(y) * width_ + x) * 4);
+  const std::uint32_t paint = color;
+  const std::size_t count = static_cast<std::size_t>(width_) * height_;
+  unsigned char* p = pixels_;
+  if (tolerance <= 0) {
+    for (std::size_t i = 0; i < count; ++i, p += 4)
+      if (LoadWord(p) == target) StoreWord(p, paint);
+    return;
+  }
+  const Near near(target, tolerance);
+  for (std::size_t i = 0; i < count; ++i, p += 4)
+    if (near(LoadWord(p))) StoreWord(p, paint);
 }
 
 unsigned int XANMMIHelperRGBA::Pick(int x, int y) const {

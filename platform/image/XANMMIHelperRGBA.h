@@ -72,6 +72,14 @@ class XANMMIHelperRGBA {
   // Scanline flood fill: every pixel 4-connected to the seed with exactly the seed's colour
   // (all four bytes) becomes `color`. Nothing when the seed is outside or already that colour.
   void Fill(int x, int y, unsigned int color);
+  // The same with a tolerance: a pixel joins the 4-connected region when each of its four
+  // channels is within `tolerance` of the seed's (0 or less is the exact fill above, 255 or
+  // more takes every pixel connected to the seed). With a tolerance the region is filled even
+  // when the seed already has `color`.
+  void Fill(int x, int y, unsigned int color, int tolerance);
+  // Every pixel of the picture within `tolerance` of the seed's colour (each channel, as for
+  // Fill), connected or not, becomes `color`. Nothing when the seed is outside.
+  void FillSimilar(int x, int y, unsigned int color, int tolerance);
   // Colour word at (x, y); 0 outside the picture.
   unsigned int Pick(int x, int y) const;
 

@@ -17,6 +17,7 @@ RED = "#d0402f"
 YELLOW = "#e8b020"
 GREEN = "#3a9a4a"
 GREY = "#8a8f96"
+CHECK = "#c4c9d0"  # the darker squares of a transparency checkerboard
 
 def st(width=1.5):
     """The outline of the style, of that width."""
@@ -111,6 +112,15 @@ ICONS = {
 <g fill="{BLUE}"><circle cx="14.5" cy="4.5" r="1"/><circle cx="17.5" cy="3" r="1"/>
 <circle cx="17" cy="6.5" r="1"/><circle cx="20.5" cy="5" r="1"/><circle cx="20" cy="8.5" r="1"/>
 <circle cx="15" cy="8" r="1"/><circle cx="21" cy="2" r="0.8"/><circle cx="18" cy="10" r="0.8"/></g>'''),
+    "I_MMIEraser": svg(f'''
+<rect x="2.5" y="13.5" width="12" height="8" fill="{PAPER}" stroke="{GREY}" stroke-width="1"/>
+<g fill="{CHECK}"><rect x="2.5" y="13.5" width="4" height="4"/><rect x="10.5" y="13.5" width="4" height="4"/>
+<rect x="6.5" y="17.5" width="4" height="4"/></g>
+<g transform="rotate(-45 15.5 9.5)">
+<rect x="9" y="6" width="13" height="7" rx="1.5" fill="{PAPER}" {STROKE}/>
+<path d="M13.5 6V13" fill="none" {STROKE}/>
+<path d="M10.5 6H13.5V13H10.5A1.5 1.5 0 0 1 9 11.5V7.5A1.5 1.5 0 0 1 10.5 6Z" fill="{BLUE}" {STROKE}/>
+</g>'''),
     "I_MMLine": svg(f'''
 <path d="M4.5 19.5L19.5 4.5" fill="none" {st(2)}/>
 <circle cx="4.5" cy="19.5" r="2" fill="{BLUE}"/><circle cx="19.5" cy="4.5" r="2" fill="{BLUE}"/>'''),

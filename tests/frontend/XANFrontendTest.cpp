@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
 
@@ -62,12 +63,17 @@ void XANFrontendTest::DoubleClick(QWidget* widget, QPoint at) {
   QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, at);
 }
 
-void XANFrontendTest::Drag(QWidget* widget, QPoint from, QPoint to, int steps) {
-  QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
+void XANFrontendTest::Drag(QWidget* widget, QPoint from, QPoint to, int steps,
+                           Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+  QTest::mousePress(widget, button, modifiers, from);
   for (int i = 1; i <= steps; ++i) {
-    QTest::mouseMove(widget, from + (to - from) * i / steps);
+    // A move as the window system sends it: the button held, the modifiers of the keyboard.
+    const QPointF at = from + (to - from) * i / steps;
+    QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, button,
+                     modifiers);
+    QApplication::sendEvent(widget, &move);
   }
-  QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, to);
+  QTest::mouseRelease(widget, button, modifiers, to);
 }
 
 QImage XANFrontendTest::Shown(QWidget* widget) {

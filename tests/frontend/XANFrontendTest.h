@@ -43,8 +43,11 @@ class XANFrontendTest {
 
   // Press, release, double click, release: what a window system sends for a double click.
   static void DoubleClick(QWidget* widget, QPoint at);
-  // Press at from, moves in `steps` steps to to, release there.
-  static void Drag(QWidget* widget, QPoint from, QPoint to, int steps = 4);
+  // Press at from, moves in `steps` steps to to, release there, with that button and those
+  // modifiers held throughout.
+  static void Drag(QWidget* widget, QPoint from, QPoint to, int steps = 4,
+                   Qt::MouseButton button = Qt::LeftButton,
+                   Qt::KeyboardModifiers modifiers = Qt::NoModifier);
   // What the widget shows, at the screen's pixel density.
   static QImage Shown(QWidget* widget);
 };

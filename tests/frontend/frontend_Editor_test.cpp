@@ -144,7 +144,7 @@ class EditorTest : public QObject {
       }
     }
     auto* line = qobject_cast<QToolButton*>(editor_->Widget("ToolBar/EditMode/Line"));
-    QCOMPARE(line->toolTip(), QString("Line: Draw a straight line with the selected brush"));
+    QCOMPARE(line->toolTip(), QString("Line (L): Draw a straight line with the selected brush"));
   }
 
   // A swatch clicked in the palette becomes the drawing colour.

@@ -167,7 +167,8 @@ class ViewerTest : public QObject {
     QCOMPARE(gestures_[1].kind, XANManipulator::GetXANEndManipulate());
   }
 
-  // Arrows and zoom keys with their modifiers, first presses and auto-repeats.
+  // Arrows and zoom keys with their modifiers, first presses and auto-repeats; Escape and the
+  // letters as their codes for the editor.
   void keysBecomeKeyEvents() {
     struct Case {
       int key;
@@ -185,6 +186,9 @@ class ViewerTest : public QObject {
         {Qt::Key_Minus, Qt::ControlModifier, false, XANKeybdEvent::kZoomOut, 1, 3},
         {Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier, false, XANKeybdEvent::kZoomIn, 1,
          3},
+        {Qt::Key_Escape, Qt::NoModifier, false, XANKeybdEvent::kEscape, 0, 3},
+        {Qt::Key_B, Qt::NoModifier, false, 'B', 0, 3},
+        {Qt::Key_X, Qt::ShiftModifier, true, 'X', 2, 2},
     };
     QWidget* area = Area();
     QCOMPARE(area->focusPolicy(), Qt::StrongFocus);
@@ -192,7 +196,8 @@ class ViewerTest : public QObject {
       QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers, QString(), c.repeat);
       QApplication::sendEvent(area, &press);
     }
-    QTest::keyClick(area, Qt::Key_A);  // not a viewer key
+    QTest::keyClick(area, Qt::Key_F5);                  // not a viewer key
+    QTest::keyClick(area, Qt::Key_A, Qt::AltModifier);  // Alt has no code: nobody's
     QCOMPARE(viewer_->keys.size(), std::size(cases));
     for (std::size_t i = 0; i < std::size(cases); ++i) {
       const XANKeybdEvent& k = viewer_->keys[i];

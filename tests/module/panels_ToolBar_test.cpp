@@ -2,6 +2,9 @@
 // through the four links.
 
 #include <cstdint>
+#include <set>
+#include <string>
+#include <utility>
 
 #include "panels/XANMMediaImageDlgFrmToolBar.h"
 #include "platform/toolkit/XANDlgRadioButton.h"
@@ -172,12 +175,13 @@ TEST_F(PanelsToolBarTest, BeforeLinkingChoicesChangeOnlyTheToolBar) {
   EXPECT_EQ(frame_.FillStyle, FillMode::Both);
 }
 
-TEST_F(PanelsToolBarTest, ModeAboveTextIsStoredButLeavesTheSubFramesAlone) {
+TEST_F(PanelsToolBarTest, ModeBeyondTheToolsIsStoredButLeavesTheSubFramesAlone) {
   Link();
   ASSERT_TRUE(Choose("EditMode/Line"));
   frame_.ToolChanged = 0;
-  toolBar_->SetEditMode(static_cast<EditMode>(9));
-  EXPECT_EQ(frame_.ActiveMode, static_cast<EditMode>(9));
+  const auto beyond = static_cast<EditMode>(XANMMediaImageToolTable::Count());
+  toolBar_->SetEditMode(beyond);
+  EXPECT_EQ(frame_.ActiveMode, beyond);
   EXPECT_EQ(frame_.ToolChanged, 1);
   EXPECT_EQ(BrushesVisibility(), kShown);
   EXPECT_EQ(FillModesVisibility(), kHidden);
@@ -224,9 +228,9 @@ TEST_F(PanelsToolBarTest, ButtonsShowTheirTextsTooltipsAndIcons) {
     const char* title;
     const char* icon;
   };
-  const Text texts[] = {{"EditMode/Pick", "Pick", "I_MMIPick"},
-                        {"EditMode/MultiLine", "MultiLine", "I_MMPolyline"},
-                        {"EditMode/Rect", "Rect", "I_MMRectangle"},
+  const Text texts[] = {{"EditMode/Pick", "Pick (I)", "I_MMIPick"},
+                        {"EditMode/MultiLine", "MultiLine (P)", "I_MMPolyline"},
+                        {"EditMode/Rect", "Rect (R)", "I_MMRectangle"},
                         {"SubTool/Brushes/Square3", "Square3", "I_MMISquare3"},
                         {"SubTool/FillMode/Both", "Both", "I_MMIRectBoth"}};
   for (const Text& t : texts) {
@@ -237,6 +241,65 @@ TEST_F(PanelsToolBarTest, ButtonsShowTheirTextsTooltipsAndIcons) {
     EXPECT_FALSE(std::string(button->GetHelp().c_str()).empty());
     EXPECT_EQ(std::string(button->GetIconName(0).c_str()), t.icon);
     EXPECT_EQ(std::string(button->GetIconName(1).c_str()), "");
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Every row of the tool table is a button: its identifier, icon, cell, shortcut in the title,
+// the sub-frame shown when it is chosen, and a shortcut key that chooses it as a click does.
+TEST_F(PanelsToolBarTest, EveryToolOfTheTableIsAButtonInItsCellWithItsSubFrameAndKey) {
+  Link();
+  std::set<std::pair<int, int>> cells;
+  std::set<char> keys;
+  for (int i = 0; i < XANMMediaImageToolTable::Count(); ++i) {
+    const XANMMediaImageTool* tool = XANMMediaImageToolTable::At(i);
+    SCOPED_TRACE(tool->identifier);
+    XANDlgRadioButton* button = toolBar_->GetEditModeButton(i);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->GetIdentifier(), tool->identifier);
+    EXPECT_EQ(std::string(button->GetIconName(0).c_str()), tool->icon);
+    int row = -1, column = -1, kind = -1;
+    ASSERT_TRUE(toolBar_->GetEditModeFrame()->GetRow(button, row, kind));
+    ASSERT_TRUE(toolBar_->GetEditModeFrame()->GetColumn(button, column, kind));
+    EXPECT_EQ(row, tool->row);
+    EXPECT_EQ(column, tool->column);
+    EXPECT_TRUE(cells.insert({row, column}).second) << "two tools in one cell";
+    EXPECT_EQ(button->IsReachable(), tool->offered);
+    if (!tool->offered) {
+      EXPECT_FALSE(toolBar_->ChooseTool(tool->mode));
+      continue;
+    }
+    ASSERT_NE(tool->key, 0);
+    EXPECT_TRUE(keys.insert(tool->key).second) << "two tools on one key";
+    EXPECT_EQ(XANMMediaImageToolTable::FindByKey(static_cast<unsigned long>(tool->key)), tool);
+    const std::string title = button->GetTitle().c_str();
+    EXPECT_EQ(title.substr(title.size() - 4), std::string(" (") + tool->key + ")");
+    frame_.ToolChanged = 0;
+    const bool already = Selected(button);  // Pick: choosing it again is no choice
+    InEvent([&] { EXPECT_TRUE(toolBar_->ChooseTool(tool->mode)); });
+    EXPECT_TRUE(Selected(button));
+    EXPECT_EQ(frame_.ActiveMode, tool->mode);
+    EXPECT_EQ(frame_.ToolChanged, already ? 0 : 1);
+    EXPECT_EQ(BrushesVisibility(), tool->subFrame == ToolSubFrame::Brushes ? kShown : kHidden);
+    EXPECT_EQ(FillModesVisibility(), tool->subFrame == ToolSubFrame::FillModes ? kShown : kHidden);
+    EXPECT_EQ(toolBar_->GetToleranceFrame()->GetVisibility(),
+              tool->subFrame == ToolSubFrame::Tolerance ? kShown : kHidden);
+  }
+  // The tolerance slider (Fill's) writes whole values 0 to 255 through its link.
+  int tolerance = -1;
+  toolBar_->ToleranceLink = &tolerance;
+  ASSERT_TRUE(Choose("EditMode/Fill"));
+  ASSERT_TRUE(Driver().SetSliderValue("Host/ToolBar/SubTool/Tolerance/ToleranceSlider", 10.4));
+  EXPECT_EQ(tolerance, 10);
+  ASSERT_TRUE(
+      Driver().SetSliderValue("Host/ToolBar/SubTool/Tolerance/ToleranceSlider", 300, false));
+  EXPECT_EQ(tolerance, 255);
+  // The viewer's keys and the colour keys are no tool's.
+  for (unsigned long key : {'X', 'D', '+', '-'}) {
+    EXPECT_EQ(XANMMediaImageToolTable::FindByKey(key), nullptr);
   }
 }
 

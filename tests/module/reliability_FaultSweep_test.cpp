@@ -15,10 +15,12 @@
 #include <string>
 
 #include "editframe/XANMMediaImageDlgFrmEdit.h"
+#include "editframe/XANMMediaImageToolTable.h"
 #include "editor/XANMMediaImageDlgEdit.h"
 #include "platform/base/XANFaultInjector.h"
 #include "platform/image/XANMMediaImageFileManager.h"
 #include "platform/image/XANPixelImage.h"
+#include "platform/viewer/XANKeybdEvent.h"
 #include "tests/support/EditorHost.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -38,18 +40,35 @@ void FullEditingRun(EditorHost& host, const XANPixelImage& picture, const std::s
   XANInputDriver& d = host.Driver();
   host.Launch(picture);
   const char* viewer = "Editor/Frame/Viewer";
-  static const char* const kTools[] = {"Pick", "Fill",      "Brush", "Aero",
-                                       "Line", "MultiLine", "Rect",  "Ellipse"};
-  for (const char* tool : kTools) {
-    d.Click((std::string("Editor/Frame/ToolBar/EditMode/") + tool).c_str());
-    if (std::string(tool) == "Brush") d.Click("Editor/Frame/ToolBar/SubTool/Brushes/Square2");
-    if (std::string(tool) == "Rect") d.Click("Editor/Frame/ToolBar/SubTool/FillMode/Both");
-    if (std::string(tool) == "Ellipse") d.Click("Editor/Frame/ToolBar/SubTool/FillMode/Solid");
+  for (int i = 0; i < XANMMediaImageToolTable::Count(); ++i) {
+    const XANMMediaImageTool* row = XANMMediaImageToolTable::At(i);
+    if (!row->offered) continue;
+    const std::string tool = row->identifier;
+    d.Click(("Editor/Frame/ToolBar/EditMode/" + tool).c_str());
+    if (tool == "Brush") d.Click("Editor/Frame/ToolBar/SubTool/Brushes/Square2");
+    if (tool == "Rect") d.Click("Editor/Frame/ToolBar/SubTool/FillMode/Both");
+    if (tool == "Ellipse") d.Click("Editor/Frame/ToolBar/SubTool/FillMode/Solid");
     d.Press(viewer, 6.5, 6.5);
     d.Drag(viewer, 14.5, 9.5);
     d.Drag(viewer, 30.5, 22.5);
     d.Release(viewer, 30.5, 22.5);
   }
+  // The buttons, modifiers, hovers and keys of the tools.
+  d.Key(viewer, 'L');
+  d.Press(viewer, 6.5, 6.5, XANMouseButton::Right, XANModShift);
+  d.Drag(viewer, 20.5, 9.5, XANModShift);
+  d.Key(viewer, XANKeybdEvent::kEscape);
+  d.Release(viewer, 20.5, 9.5);
+  d.Key(viewer, 'P');
+  d.ClickAt(viewer, 8.5, 8.5);
+  d.Hover(viewer, 20.5, 12.5);
+  d.DoubleClickAt(viewer, 20.5, 12.5);
+  d.Key(viewer, 'X');
+  d.Key(viewer, 'D');
+  d.Key(viewer, 'F');
+  d.SetSliderValue("Editor/Frame/ToolBar/SubTool/Tolerance/ToleranceSlider", 10);
+  d.ClickAt(viewer, 30.5, 20.5, XANMouseButton::Left, XANModShift);
+  d.ClickAt(viewer, 10.5, 10.5, XANMouseButton::Right, XANModAlt);
   d.Key(viewer, 0x400000);  // zoom in
   d.Key(viewer, 0xB00000);  // right
   d.Click("Editor/Frame/Viewer/IconFrame/ZoomOut");

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "editframe/XANMMediaImageDlgFrmEdit.h"
+#include "editframe/XANMMediaImageToolTable.h"
 #include "editor/XANMMediaImageDlgEdit.h"
 #include "platform/base/XANFaultInjector.h"
 #include "platform/image/XANMMediaImageFileManager.h"
@@ -106,8 +107,10 @@ TEST_F(LimitsTest, OnePixelWideOrHighPicturesEditAndSave) {
     ASSERT_NE(picture, nullptr);
     ASSERT_NE(nullptr, Host().Launch(*picture));
     picture->Release();
-    for (const char* tool : {"Fill", "Brush", "Aero", "Line", "Rect", "Ellipse", "Pick"}) {
-      Host().ChooseTool((std::string("EditMode/") + tool).c_str());
+    for (int i = 0; i < XANMMediaImageToolTable::Count(); ++i) {
+      const XANMMediaImageTool* tool = XANMMediaImageToolTable::At(i);
+      if (!tool->offered) continue;
+      Host().ChooseTool((std::string("EditMode/") + tool->identifier).c_str());
       Host().PressAt(0, 0);
       Host().DragTo(size.w - 1, size.h - 1);
       Host().ReleaseAt(size.w - 1, size.h - 1);

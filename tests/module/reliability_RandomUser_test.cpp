@@ -24,6 +24,7 @@
 
 #include "dialogs/XANMMediaImageDlgColorAdjust.h"
 #include "editframe/XANMMediaImageDlgFrmEdit.h"
+#include "editframe/XANMMediaImageToolTable.h"
 #include "editor/XANMMediaImageDlgEdit.h"
 #include "panels/XANMMediaImageDlgColorEdit.h"
 #include "panels/XANMMediaImageDlgFrmCommandBar.h"
@@ -128,34 +129,52 @@ class RandomUser : public EditorHostTest, public ::testing::WithParamInterface<u
       const double x = Between(-5, viewer->GetWidth() + 5),
                    y = Between(-5, viewer->GetHeight() + 5);
       const std::string at = " at " + std::to_string(x) + "," + std::to_string(y);
-      switch (Pick(7)) {
+      // Mostly the left button, and every modifier now and then.
+      const XANMouseButton button = Chance(70)   ? XANMouseButton::Left
+                                    : Chance(70) ? XANMouseButton::Right
+                                                 : XANMouseButton::Middle;
+      const unsigned modifiers = Chance(60) ? 0u : static_cast<unsigned>(Pick(8));
+      const std::string with = " button " + std::to_string(static_cast<int>(button)) +
+                               " modifiers " + std::to_string(modifiers);
+      switch (Pick(8)) {
         case 0:
-          d.Press(p, x, y);
-          what = "press" + at;
+          d.Press(p, x, y, button, modifiers);
+          what = "press" + at + with;
           break;
         case 1:
-          d.Drag(p, x, y);
-          what = "drag" + at;
+          d.Drag(p, x, y, modifiers);
+          what = "drag" + at + with;
           break;
         case 2:
-          d.Release(p, x, y);
-          what = "release" + at;
+          d.Release(p, x, y, modifiers);
+          what = "release" + at + with;
           break;
         case 3:
-          d.DoubleClickAt(p, x, y);
-          what = "double click" + at;
+          d.DoubleClickAt(p, x, y, button, modifiers);
+          what = "double click" + at + with;
           break;
         case 4: {
+          // The viewer's keys, the editor's (Escape, colour keys, tool letters) and others.
           static const unsigned long kKeys[] = {0x400000, 0x700000, 0x800000, 0x900000,
-                                                0xA00000, 0xB00000, 'a',      0};
-          const unsigned long key = kKeys[Pick(8)];
+                                                0xA00000, 0xB00000, 'a',      0,
+                                                0x1B,     'X',      'D',      'T'};
+          unsigned long key = kKeys[Pick(12)];
+          if (Chance(40)) {
+            const XANMMediaImageTool* tool =
+                XANMMediaImageToolTable::At(Pick(XANMMediaImageToolTable::Count()));
+            if (tool && tool->key) key = static_cast<unsigned long>(tool->key);
+          }
           d.Key(p, key, Pick(3), Chance(30));
           what = "key " + std::to_string(key);
           break;
         }
+        case 5:
+          d.Hover(p, x, y, modifiers);
+          what = "hover" + at + with;
+          break;
         default:
-          d.ClickAt(p, x, y);
-          what = "click" + at;
+          d.ClickAt(p, x, y, button, modifiers);
+          what = "click" + at + with;
           break;
       }
     } else if (dynamic_cast<XANDlgPushButton*>(object) ||

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/image/XANMMIHelperRGBA.h"
 #include "platform/image/XANPixelImage.h"
@@ -249,6 +251,132 @@ TEST(RasterTest, FloodFillOfALargeMazeNeedsNoRecursion) {
   EXPECT_EQ(filled, 201L * n + 200L);
 }
 
+// Rows 0-1 and 3 a red ramp (6 per column, so 30 at column 5), row 2 a green wall that keeps
+// row 3 apart from the seed's region.
+XANPixelImage* Ramp() {
+  XANPixelImage* image = Blank(12, 4);
+  XANMMIHelperRGBA helper(image);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 12; ++x) helper.Plot(x, y, y == 2 ? kPaper : 0xFF000000u | (6u * x));
+  return image;
+}
+
+TEST(RasterTest, ToleranceWidensTheFilledRegionChannelByChannel) {
+  const struct {
+    int tolerance;
+    bool similar;
+    std::string grid;
+  } cases[] = {
+      {0, false, Rows({"????????????", "oooooooooooo", "?????#??????", "?????#??????"})},
+      {-4, false, Rows({"????????????", "oooooooooooo", "?????#??????", "?????#??????"})},
+      {10, false, Rows({"????????????", "oooooooooooo", "????###?????", "????###?????"})},
+      {255, false, Rows({"############", "############", "############", "############"})},
+      {0, true, Rows({"?????#??????", "oooooooooooo", "?????#??????", "?????#??????"})},
+      {10, true, Rows({"????###?????", "oooooooooooo", "????###?????", "????###?????"})},
+      {1000, true, Rows({"############", "############", "############", "############"})},
+  };
+  for (const auto& c : cases) {
+    ImageRef image(Ramp());
+    XANMMIHelperRGBA helper(image.get());
+    if (c.similar)
+      helper.FillSimilar(5, 1, kInk, c.tolerance);
+    else
+      helper.Fill(5, 1, kInk, c.tolerance);
+    EXPECT_EQ(Grid(image.get(), kInk, kPaper), c.grid) << c.tolerance << " " << c.similar;
+  }
+  // The bound is per channel: alpha 10 away from the seed's is in, 11 away is out.
+  ImageRef alpha(Blank(3, 1));
+  XANMMIHelperRGBA a(alpha.get());
+  a.Plot(0, 0, 0xF5000000u);
+  a.Plot(1, 0, 0xFF000000u);
+  a.Plot(2, 0, 0xF4000000u);
+  a.Fill(1, 0, kInk, 10);
+  EXPECT_EQ(Grid(alpha.get(), kInk), "##?\n");
+}
+
+// A paint within the tolerance of the seed still matches once painted: the fill must still end
+// and cover the same region, also when the seed already has the paint.
+TEST(RasterTest, ToleranceFillEndsWhenThePaintItselfMatches) {
+  // 0x1E is the seed's own red, and so also that of column 5 in the row behind the wall.
+  for (const unsigned int paint : {0xFF000020u, 0xFF00001Eu}) {
+    ImageRef image(Ramp());
+    XANMMIHelperRGBA helper(image.get());
+    helper.Fill(5, 1, paint, 10);
+    EXPECT_EQ(Grid(image.get(), paint, kPaper),
+              Rows({paint == 0xFF00001Eu ? "?????#??????" : "????????????", "oooooooooooo",
+                    "????###?????", "????###?????"}));
+  }
+}
+
+// Against a plain breadth-first reference on random few-colour pictures, seeds at every edge,
+// pictures one pixel wide or high: the same pixels, for every tolerance and for the similar
+// fill.
+TEST(RasterTest, FillsMatchAPlainReferenceOnRandomPictures) {
+  const unsigned int palette[] = {0xFF000000u, 0xFF000008u, 0xFF000010u, 0x80000008u};
+  std::uint32_t s = 12345;
+  auto next = [&] {
+    s ^= s << 13;
+    s ^= s >> 17;
+    s ^= s << 5;
+    return s;
+  };
+  const int sizes[][2] = {{1, 1}, {1, 9}, {9, 1}, {2, 2}, {13, 9}, {31, 17}};
+  for (const auto& size : sizes)
+    for (int round = 0; round < 40; ++round) {
+      const int w = size[0], h = size[1];
+      ImageRef image(Blank(w, h));
+      XANMMIHelperRGBA helper(image.get());
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) helper.Plot(x, y, palette[next() % (round % 2 ? 2 : 4)]);
+      const int sx = round % 3 == 0 ? 0 : round % 3 == 1 ? w - 1 : static_cast<int>(next() % w);
+      const int sy = round % 5 == 0 ? h - 1 : static_cast<int>(next() % h);
+      const int tolerance = static_cast<int>(next() % 3) * 8;
+      const bool similar = round % 7 == 3;
+      const unsigned int paint = round % 4 == 0 ? 0xFF000004u : kInk;
+
+      std::vector<unsigned int> expect(static_cast<std::size_t>(w) * h);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) expect[y * w + x] = PixelWord(image.get(), x, y);
+      const unsigned int seed = expect[sy * w + sx];
+      auto near = [&](unsigned int p) {
+        for (int c = 0; c < 32; c += 8) {
+          const int d = static_cast<int>(p >> c & 0xFF) - static_cast<int>(seed >> c & 0xFF);
+          if (d > tolerance || -d > tolerance) return false;
+        }
+        return true;
+      };
+      std::vector<char> in(expect.size());
+      if (similar) {
+        for (std::size_t i = 0; i < in.size(); ++i) in[i] = near(expect[i]);
+      } else if (tolerance > 0 || seed != paint) {
+        std::vector<int> queue{sy * w + sx};
+        in[sy * w + sx] = 1;
+        while (!queue.empty()) {
+          const int i = queue.back();
+          queue.pop_back();
+          const int x = i % w, y = i / w;
+          const int nx[] = {x - 1, x + 1, x, x}, ny[] = {y, y, y - 1, y + 1};
+          for (int k = 0; k < 4; ++k) {
+            if (nx[k] < 0 || ny[k] < 0 || nx[k] >= w || ny[k] >= h) continue;
+            const int j = ny[k] * w + nx[k];
+            if (!in[j] && near(expect[j])) queue.push_back(j), in[j] = 1;
+          }
+        }
+      }
+      for (std::size_t i = 0; i < in.size(); ++i)
+        if (in[i]) expect[i] = paint;
+
+      if (similar)
+        helper.FillSimilar(sx, sy, paint, tolerance);
+      else
+        helper.Fill(sx, sy, paint, tolerance);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+          ASSERT_EQ(PixelWord(image.get(), x, y), expect[y * w + x])
+              << w << "x" << h << " round " << round << " at " << x << "," << y;
+    }
+}
+
 TEST(RasterTest, TheAirbrushSpraysTheSameDropsForTheSameStamp) {
   ImageRef a(Blank(20, 20)), b(Blank(20, 20)), moved(Blank(20, 20));
   XANMMIHelperRGBA(a.get()).Brush(9, 9, kInk, XANMMIAirbrush);
@@ -274,12 +402,16 @@ TEST(RasterTest, OnlyRgbaPicturesAreDrawn) {
   helper.Clear(kInk);
   helper.Line(0, 0, 2, 2, kInk, XANMMISquare3);
   helper.Fill(1, 1, kInk);
+  helper.Fill(1, 1, kInk, 10);
+  helper.FillSimilar(1, 1, kInk, 10);
   EXPECT_EQ(helper.Pick(1, 1), 0u);
   const unsigned char* p = rgb->GetPixelsToRead();
   for (std::size_t i = 0; i < rgb->GetByteCount(); ++i) ASSERT_EQ(p[i], 0);
   XANMMIHelperRGBA none(nullptr);
   none.Clear(kInk);
   none.Fill(0, 0, kInk);
+  none.Fill(0, 0, kInk, 10);
+  none.FillSimilar(0, 0, kInk, 0);
   EXPECT_EQ(none.Pick(0, 0), 0u);
 }
 
