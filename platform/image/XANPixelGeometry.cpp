@@ -1,0 +1,161 @@
+#include "platform/image/XANPixelGeometry.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "platform/image/XANPixelImage.h"
+
+namespace {
+
+// Reverses n pixels of bpp bytes in place.
+void ReversePixels(unsigned char* p, int n, int bpp) {
+  if (bpp == 4) {
+    std::uint32_t* w = reinterpret_cast<std::uint32_t*>(p);
+    std::reverse(w, w + n);
+    return;
+  }
+  unsigned char t[4];
+  for (int a = 0, b = n - 1; a < b; ++a, --b) {
+    std::memcpy(t, p + a * bpp, bpp);
+    std::memcpy(p + a * bpp, p + b * bpp, bpp);
+    std::memcpy(p + b * bpp, t, bpp);
+  }
+}
+
+// Quarter turn of 32-bit pixels in square tiles, so that both the rows read and the rows
+// written stay in the cache while a tile is done.
+void RotateWords(const unsigned char* src, std::size_t srcRow, int w, int h, unsigned char* dst,
+                 std::size_t dstRow, bool clockwise) {
+  constexpr int kTile = 64;
+  for (int by = 0; by < h; by += kTile) {
+    const int ey = std::min(h, by + kTile);
+    for (int bx = 0; bx < w; bx += kTile) {
+      const int ex = std::min(w, bx + kTile);
+      for (int x = bx; x < ex; ++x) {
+        // Clockwise (y up): (x, y) goes to (y, w - 1 - x); anticlockwise to (h - 1 - y, x).
+        std::uint32_t* out;
+        std::ptrdiff_t step;
+        if (clockwise) {
+          out = reinterpret_cast<std::uint32_t*>(dst + (w - 1 - x) * dstRow) + by;
+          step = 1;
+        } else {
+          out = reinterpret_cast<std::uint32_t*>(dst + x * dstRow) + (h - 1 - by);
+          step = -1;
+        }
+        for (int y = by; y < ey; ++y, out += step) {
+          std::memcpy(out, src + y * srcRow + x * 4u, 4);
+        }
+      }
+    }
+  }
+}
+
+void RotateBytes(const unsigned char* src, std::size_t srcRow, int w, int h, int bpp,
+                 unsigned char* dst, std::size_t dstRow, bool clockwise) {
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const int tx = clockwise ? y : h - 1 - y, ty = clockwise ? w - 1 - x : x;
+      std::memcpy(dst + ty * dstRow + tx * static_cast<std::size_t>(bpp),
+                  src + y * srcRow + x * static_cast<std::size_t>(bpp), bpp);
+    }
+  }
+}
+
+}  // namespace
+
+bool XANPixelGeometry::Clip(int width, int height, int& x0, int& y0, int& x1, int& y1) {
+  x0 = std::max(x0, 0);
+  y0 = std::max(y0, 0);
+  x1 = std::min(x1, width);
+  y1 = std::min(y1, height);
+  return x0 < x1 && y0 < y1;
+}
+
+void XANPixelGeometry::Mirror(XANPixelImage& picture, int x0, int y0, int x1, int y1) {
+  if (!Clip(picture.GetWidth(), picture.GetHeight(), x0, y0, x1, y1) || x1 - x0 < 2) return;
+  unsigned char* p = picture.GetPixelsToModify();
+  if (!p) return;
+  const int bpp = picture.GetbytesPerPixel();
+  const std::size_t row = static_cast<std::size_t>(picture.GetWidth()) * bpp;
+  for (int y = y0; y < y1; ++y) ReversePixels(p + y * row + x0 * bpp, x1 - x0, bpp);
+}
+
+void XANPixelGeometry::Flip(XANPixelImage& picture, int x0, int y0, int x1, int y1) {
+  if (!Clip(picture.GetWidth(), picture.GetHeight(), x0, y0, x1, y1) || y1 - y0 < 2) return;
+  unsigned char* p = picture.GetPixelsToModify();
+  if (!p) return;
+  const int bpp = picture.GetbytesPerPixel();
+  const std::size_t row = static_cast<std::size_t>(picture.GetWidth()) * bpp;
+  const std::size_t span = static_cast<std::size_t>(x1 - x0) * bpp;
+  // Swapped through a small stack buffer: nothing to allocate, nothing that can fail.
+  unsigned char t[4096];
+  for (int a = y0, b = y1 - 1; a < b; ++a, --b) {
+    unsigned char* ra = p + a * row + x0 * bpp;
+    unsigned char* rb = p + b * row + x0 * bpp;
+    for (std::size_t done = 0; done < span; done += sizeof t) {
+      const std::size_t n = std::min(span - done, sizeof t);
+      std::memcpy(t, ra + done, n);
+      std::memcpy(ra + done, rb + done, n);
+      std::memcpy(rb + done, t, n);
+    }
+  }
+}
+
+XANPixelImage* XANPixelGeometry::Rotate(const XANPixelImage& picture, bool clockwise) {
+  const int w = picture.GetWidth(), h = picture.GetHeight();
+  if (w <= 0 || h <= 0) return nullptr;
+  std::size_t srcRow = 0;
+  const unsigned char* src = picture.GetRowsToRead(srcRow);
+  if (!src) return nullptr;
+  XANPixelImage* out = XANPixelImage::Create(h, w, picture.GetFormat());
+  if (!out) return nullptr;
+  unsigned char* dst = out->GetPixelsToModify();
+  if (!dst) {
+    out->Release();
+    return nullptr;
+  }
+  const int bpp = picture.GetbytesPerPixel();
+  const std::size_t dstRow = static_cast<std::size_t>(h) * bpp;
+  if (bpp == 4) {
+    RotateWords(src, srcRow, w, h, dst, dstRow, clockwise);
+  } else {
+    RotateBytes(src, srcRow, w, h, bpp, dst, dstRow, clockwise);
+  }
+  return out;
+}
+
+void XANPixelGeometry::Copy(XANPixelImage& target, const XANPixelImage& source, int x, int y) {
+  if (target.GetFormat() != source.GetFormat() || &target == &source) return;
+  const long long sw = source.GetWidth(), sh = source.GetHeight();
+  long long x0 = std::max<long long>(x, 0), y0 = std::max<long long>(y, 0);
+  const long long x1 = std::min<long long>(static_cast<long long>(x) + sw, target.GetWidth());
+  const long long y1 = std::min<long long>(static_cast<long long>(y) + sh, target.GetHeight());
+  if (x0 >= x1 || y0 >= y1) return;
+  std::size_t srcRow = 0;
+  const unsigned char* src = source.GetRowsToRead(srcRow);
+  unsigned char* dst = src ? target.GetPixelsToModify() : nullptr;
+  if (!dst) return;
+  const int bpp = target.GetbytesPerPixel();
+  const std::size_t dstRow = static_cast<std::size_t>(target.GetWidth()) * bpp;
+  const std::size_t span = static_cast<std::size_t>(x1 - x0) * bpp;
+  for (long long ty = y0; ty < y1; ++ty) {
+    std::memcpy(dst + ty * dstRow + x0 * bpp, src + (ty - y) * srcRow + (x0 - x) * bpp, span);
+  }
+}
+
+void XANPixelGeometry::Fill(XANPixelImage& picture, int x0, int y0, int x1, int y1,
+                            unsigned int colour) {
+  if (picture.GetFormat() != XANPixelImage::kRGBA ||
+      !Clip(picture.GetWidth(), picture.GetHeight(), x0, y0, x1, y1)) {
+    return;
+  }
+  unsigned char* p = picture.GetPixelsToModify();
+  if (!p) return;
+  const std::size_t row = static_cast<std::size_t>(picture.GetWidth()) * 4;
+  const std::uint32_t word = colour;
+  for (int y = y0; y < y1; ++y) {
+    std::uint32_t* w = reinterpret_cast<std::uint32_t*>(p + y * row) + x0;
+    std::fill(w, w + (x1 - x0), word);
+  }
+}
