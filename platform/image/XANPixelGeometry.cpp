@@ -4,6 +4,11 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#include <xmmintrin.h>
+#endif
+
 #include "platform/image/XANPixelImage.h"
 
 namespace {
@@ -23,29 +28,63 @@ void ReversePixels(unsigned char* p, int n, int bpp) {
   }
 }
 
-// Quarter turn of 32-bit pixels in square tiles, so that both the rows read and the rows
-// written stay in the cache while a tile is done.
+// One pixel of a quarter turn. Clockwise (y up): (x, y) goes to (y, w - 1 - x);
+// anticlockwise to (h - 1 - y, x).
+inline void TurnPixel(const unsigned char* src, std::size_t srcRow, int w, int h,
+                      unsigned char* dst, std::size_t dstRow, bool clockwise, int x, int y) {
+  const int tx = clockwise ? y : h - 1 - y, ty = clockwise ? w - 1 - x : x;
+  std::memcpy(dst + ty * dstRow + tx * 4u, src + y * srcRow + x * 4u, 4);
+}
+
+#if defined(__SSE2__)
+// Four rows of four pixels turned at once: a 4 x 4 transpose in registers, each column then
+// written as one row of the result (reversed for an anticlockwise turn).
+inline void TurnBlock(const unsigned char* src, std::size_t srcRow, int w, int h,
+                      unsigned char* dst, std::size_t dstRow, bool clockwise, int x, int y) {
+  const unsigned char* s = src + y * srcRow + x * 4u;
+  __m128 r0 = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)));
+  __m128 r1 = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + srcRow)));
+  __m128 r2 = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 2 * srcRow)));
+  __m128 r3 = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 3 * srcRow)));
+  _MM_TRANSPOSE4_PS(r0, r1, r2, r3);  // r_k: column x + k, rows y .. y + 3
+  const __m128 columns[4] = {r0, r1, r2, r3};
+  for (int k = 0; k < 4; ++k) {
+    __m128i c = _mm_castps_si128(columns[k]);
+    unsigned char* out;
+    if (clockwise) {
+      out = dst + (w - 1 - (x + k)) * dstRow + y * 4u;
+    } else {
+      c = _mm_shuffle_epi32(c, 0x1B);
+      out = dst + (x + k) * dstRow + (h - 4 - y) * 4u;
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), c);
+  }
+}
+#endif
+
+// Quarter turn of 32-bit pixels in bands of 16 source rows across the whole width: the rows
+// read are 16 streams the processor prefetches, and each band writes a whole cache line
+// (16 pixels) of every row of the result, which stays in the cache for the band.
 void RotateWords(const unsigned char* src, std::size_t srcRow, int w, int h, unsigned char* dst,
                  std::size_t dstRow, bool clockwise) {
-  constexpr int kTile = 64;
-  for (int by = 0; by < h; by += kTile) {
-    const int ey = std::min(h, by + kTile);
-    for (int bx = 0; bx < w; bx += kTile) {
-      const int ex = std::min(w, bx + kTile);
-      for (int x = bx; x < ex; ++x) {
-        // Clockwise (y up): (x, y) goes to (y, w - 1 - x); anticlockwise to (h - 1 - y, x).
-        std::uint32_t* out;
-        std::ptrdiff_t step;
-        if (clockwise) {
-          out = reinterpret_cast<std::uint32_t*>(dst + (w - 1 - x) * dstRow) + by;
-          step = 1;
-        } else {
-          out = reinterpret_cast<std::uint32_t*>(dst + x * dstRow) + (h - 1 - by);
-          step = -1;
+  constexpr int kBand = 16;
+  for (int by = 0; by < h; by += kBand) {
+    const int ey = std::min(h, by + kBand);
+    {
+      const int bx = 0, ex = w;
+      int y = by;
+#if defined(__SSE2__)
+      for (; y + 4 <= ey; y += 4) {
+        int x = bx;
+        for (; x + 4 <= ex; x += 4) TurnBlock(src, srcRow, w, h, dst, dstRow, clockwise, x, y);
+        for (; x < ex; ++x) {
+          for (int k = 0; k < 4; ++k)
+            TurnPixel(src, srcRow, w, h, dst, dstRow, clockwise, x, y + k);
         }
-        for (int y = by; y < ey; ++y, out += step) {
-          std::memcpy(out, src + y * srcRow + x * 4u, 4);
-        }
+      }
+#endif
+      for (; y < ey; ++y) {
+        for (int x = bx; x < ex; ++x) TurnPixel(src, srcRow, w, h, dst, dstRow, clockwise, x, y);
       }
     }
   }
