@@ -3,9 +3,9 @@
 #include <cstring>
 #include <new>
 
+#include "common/XANMMediaImageEditTypes.h"
 #include "dialogs/XANMMediaImageDlgNew.h"
 #include "editframe/XANMMediaImageDlgFrmEdit.h"
-#include "editframe/XANMMediaImageEditTypes.h"
 #include "editor/XANRasterPad.h"
 #include "platform/image/XANPixelImage.h"
 #include "platform/toolkit/XANDlgNotify.h"

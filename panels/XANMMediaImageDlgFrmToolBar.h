@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "editframe/XANMMediaImageEditTypes.h"
+#include "common/XANMMediaImageEditTypes.h"
 #include "platform/toolkit/XANDlgFrame.h"
 
 class XANDlgRadioButton;
