@@ -22,14 +22,6 @@ foreach(layer IN LISTS XAN_MODULE_LAYERS)
   endif()
   list(APPEND XAN_MODULE_SOURCES ${layer_sources})
 endforeach()
-if(NOT XAN_MODULE_SOURCES)
-  message(STATUS "The module folders have no sources yet: XANRasterPad is not built")
-  return()
-endif()
-if(NOT TARGET xanplatform)
-  message(STATUS "xanplatform is not built yet: XANRasterPad is not built")
-  return()
-endif()
 
 # The module's objects are compiled once: into the shared library the host loads, and into the
 # module test binary, which calls internal classes directly (they are hidden in the library).

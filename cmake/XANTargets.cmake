@@ -23,8 +23,7 @@ function(xan_shared_library_checks target)
 endfunction()
 
 # Collects the *.cpp files below each of the given folders (relative to the repository root)
-# into out_var. Folders that do not exist yet or are still empty contribute nothing; the glob
-# is checked on every build, so files added later are picked up.
+# into out_var. The glob is checked on every build, so files added later are picked up.
 function(xan_collect_sources out_var)
   set(sources)
   foreach(folder IN LISTS ARGN)
