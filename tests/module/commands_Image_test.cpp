@@ -148,10 +148,9 @@ TEST_F(ImageCommandTest, PropertiesShowThePictureAndForgetTheWindowWhenItCloses)
 // picture from under it.
 TEST_F(ImageCommandTest, PropertiesOutliveANewPicture) {
   ASSERT_TRUE(Press("Property"));
-  XANPixelImage* other = MakeFilledPicture(3, 2, XANPixelImage::kRGBA, Rgba(1, 2, 3));
+  ImageRef other(MakeFilledPicture(3, 2, XANPixelImage::kRGBA, Rgba(1, 2, 3)));
   ASSERT_NE(other, nullptr);
   App().RunEvent([&] { frame_->InstallImage(other); });
-  other->Release();
   auto* info = Host().Driver().FindAs<XANMMediaImageDlgInfo>(kInfo);
   ASSERT_NE(info, nullptr);
   EXPECT_EQ(info->GetSizeText(), "10 x 6 pixels");
@@ -192,7 +191,7 @@ class BrightnessTest : public ImageCommandTest {
 TEST_F(BrightnessTest, CancelAndTheCloseBoxPutThePixelsBack) {
   for (bool closeBox : {false, true}) {
     SCOPED_TRACE(closeBox ? "close box" : "Cancel");
-    XANPixelImage* opening = Snapshot();
+    ImageRef opening(Snapshot());
     Open();
     SetBrightness(0.6);
     ASSERT_TRUE(Host().Driver().SetSliderValue(kGamma, 2.0));
@@ -204,12 +203,11 @@ TEST_F(BrightnessTest, CancelAndTheCloseBoxPutThePixelsBack) {
     EXPECT_EQ(Shown(2, 2), PixelAt(opening, 2, 2) & 0xFFFFFF);
     EXPECT_EQ(Mark(), '*');  // the revert came as an update
     ExpectClosed();
-    opening->Release();
   }
 }
 
 TEST_F(BrightnessTest, SlidersAloneThenCancelLeaveThePictureAndSetTheMark) {
-  XANPixelImage* opening = Snapshot();
+  ImageRef opening(Snapshot());
   Open();
   SetBrightness(-0.7);
   ASSERT_TRUE(Host().Driver().SetSliderValue(kContrast, 0.3));
@@ -218,11 +216,10 @@ TEST_F(BrightnessTest, SlidersAloneThenCancelLeaveThePictureAndSetTheMark) {
   EXPECT_TRUE(SamePixels(Host().WorkingPicture(), opening));
   EXPECT_EQ(Mark(), '*');
   ExpectClosed();
-  opening->Release();
 }
 
 TEST_F(BrightnessTest, AppliesDoNotAccumulateAndOkAdjustsOnce) {
-  XANPixelImage* opening = Snapshot();
+  ImageRef opening(Snapshot());
   Open();
   SetBrightness(0.5);
   ASSERT_TRUE(Host().Driver().PressApply(kAdjust));
@@ -234,10 +231,9 @@ TEST_F(BrightnessTest, AppliesDoNotAccumulateAndOkAdjustsOnce) {
   ASSERT_TRUE(Host().Driver().PressOK(kAdjust));
   EXPECT_TRUE(AdjustedBy(opening, second, Host().WorkingPicture()));
   ExpectClosed();
-  opening->Release();
 
   // OK without Apply adjusts the picture of that moment once; the new dialog starts neutral.
-  XANPixelImage* before = Snapshot();
+  ImageRef before(Snapshot());
   Open();
   for (const char* path : {kBrightness, kContrast, kGamma}) {
     auto* slider = Host().Driver().FindAs<XANDlgSlider>(path);
@@ -249,7 +245,6 @@ TEST_F(BrightnessTest, AppliesDoNotAccumulateAndOkAdjustsOnce) {
   ASSERT_TRUE(Host().Driver().PressOK(kAdjust));
   EXPECT_TRUE(AdjustedBy(before, third, Host().WorkingPicture()));
   ExpectClosed();
-  before->Release();
 }
 
 // Once the dialog has closed the edit frame listens to it no more, even while it still

@@ -60,10 +60,9 @@ class SaveTest : public EditorHostTest {
   }
   // The file read back equals the working picture.
   void ExpectWrittenPicture(const std::string& path) {
-    XANPixelImage* back = XANPixelImage::CreateFromFile(path.c_str(), 1, 0);
+    ImageRef back(XANPixelImage::CreateFromFile(path.c_str(), 1, 0));
     ASSERT_NE(back, nullptr) << path;
     EXPECT_TRUE(SamePixels(back, Host().WorkingPicture()));
-    back->Release();
   }
 
   XANPixelImage* picture_ = nullptr;

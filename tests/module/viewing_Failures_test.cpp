@@ -31,7 +31,7 @@ TEST_F(ViewingFailureTest, EveryMissingPieceIsSkipped) {
                            "XAN2DLineGP",
                            "XAN2DCustomRep"};
   for (const char* failing : classes) {
-    XANPixelImage* picture = Coded(300, 250);
+    ImageRef picture(Coded(300, 250));
     XANFaultInjector::FailAllAllocationsOf(failing);
     MakeViewer(100, 80);
     if (Viewer()) {
@@ -66,7 +66,6 @@ TEST_F(ViewingFailureTest, EveryMissingPieceIsSkipped) {
       XANFaultInjector::Reset();
     }
     EXPECT_EQ(picture->GetRefCount(), 1u) << failing;
-    picture->Release();
   }
 }
 
