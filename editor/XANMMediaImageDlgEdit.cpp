@@ -108,7 +108,7 @@ void XANMMediaImageDlgEdit::OpenNewImageDialog(int width, int height) {
   XANMMediaImageDlgNew* dialog = new (std::nothrow) XANMMediaImageDlgNew(
       this, Style, width < 1 ? kPlaceholderSide : width, height < 1 ? kPlaceholderSide : height);
   if (!dialog) return;  // the editor keeps the placeholder
-  dialog->SetVisibility(2);
+  dialog->SetVisibility(XANDialog::kShown);
   AddAnalyseNotificationCB(dialog, dialog->GetWindCloseNotification(),
                            &XANMMediaImageDlgEdit::OnNewClose, nullptr);
 }

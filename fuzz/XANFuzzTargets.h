@@ -105,10 +105,10 @@ inline int EditAndDraw(const std::uint8_t* data, std::size_t size) {
   app.RunEvent([&] {
     host = new (std::nothrow) XANDlgDialog(app.GetRoot(), "Host", 0x2000000);
     if (!host) return;
-    host->SetVisibility(2);
+    host->SetVisibility(XANDialog::kShown);
     editor = new (std::nothrow)
         XANMMediaImageDlgEdit(host, "Editor", XANUnicodeString(path), XANMMIImageStyle);
-    if (editor) editor->SetVisibility(2);
+    if (editor) editor->SetVisibility(XANDialog::kShown);
   });
   Check(host != nullptr, "no host window");
 

@@ -98,7 +98,7 @@ bool XANRasterPadHost::Launch() {
     }
     if (!editor_) return;
     Listen();
-    editor_->SetVisibility(2);
+    editor_->SetVisibility(XANDialog::kShown);
   });
   // The editor works on its own copy.
   if (picture_) picture_->Release();

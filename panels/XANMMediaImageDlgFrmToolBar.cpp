@@ -29,10 +29,6 @@ constexpr ButtonEntry kBrushes[XANMMediaImageDlgFrmToolBar::kBrushCount] = {
 constexpr ButtonEntry kFillModes[XANMMediaImageDlgFrmToolBar::kFillModeCount] = {
     {"Frame", "I_MMIRectFrame"}, {"Solid", "I_MMIRectSolid"}, {"Both", "I_MMIRectBoth"}};
 
-constexpr int kVisible = 2;
-constexpr int kHidden = 4;
-constexpr int kInsensitive = 16;
-
 // The callbacks act only for the button that became selected, not for the one the exclusive
 // group has just deselected.
 bool IsSelectedRadio(XANCommand* sender) {
@@ -87,7 +83,7 @@ const char* XANMMediaImageDlgFrmToolBar::GetResourceFilename(int index) const {
 }
 
 void XANMMediaImageDlgFrmToolBar::BuildEditModes() {
-  EditModeFrame = new (std::nothrow) XANDlgFrame(this, "EditMode", 0x40000);
+  EditModeFrame = new (std::nothrow) XANDlgFrame(this, "EditMode", kBorder);
   if (!EditModeFrame) {
     return;
   }
@@ -105,7 +101,7 @@ void XANMMediaImageDlgFrmToolBar::BuildEditModes() {
   // The Text tool is never offered.
   XANDlgRadioButton* text = EditModeButtons[static_cast<int>(EditMode::Text)];
   if (text) {
-    text->SetSensitivity(kInsensitive);
+    text->SetSensitivity(kDisabled);
     text->SetVisibility(kHidden);
   }
   XANDlgRadioButton* pick = EditModeButtons[static_cast<int>(EditMode::Pick)];
@@ -161,35 +157,35 @@ void XANMMediaImageDlgFrmToolBar::Layout() {
   // Tools in a 3 x 3 grid: Pick, Brush, Aero / Line, MultiLine, Fill / Rect, Ellipse, Text.
   if (EditModeFrame) {
     XANDlgRadioButton* const* m = EditModeButtons;
-    EditModeFrame->SetHorizontalAttachment(2, 1, {m[0], m[2], m[3]});
-    EditModeFrame->SetHorizontalAttachment(4, 1, {m[4], m[5], m[1]});
-    EditModeFrame->SetHorizontalAttachment(6, 1, {m[6], m[7], m[8]});
-    EditModeFrame->SetVerticalAttachment(0, 1, {m[0], m[4], m[6]});
-    EditModeFrame->SetVerticalAttachment(1, 1, {m[2], m[5], m[7]});
-    EditModeFrame->SetVerticalAttachment(2, 1, {m[3], m[1], m[8]});
+    EditModeFrame->SetHorizontalAttachment(2, XANAttachment::kSit, {m[0], m[2], m[3]});
+    EditModeFrame->SetHorizontalAttachment(4, XANAttachment::kSit, {m[4], m[5], m[1]});
+    EditModeFrame->SetHorizontalAttachment(6, XANAttachment::kSit, {m[6], m[7], m[8]});
+    EditModeFrame->SetVerticalAttachment(0, XANAttachment::kSit, {m[0], m[4], m[6]});
+    EditModeFrame->SetVerticalAttachment(1, XANAttachment::kSit, {m[2], m[5], m[7]});
+    EditModeFrame->SetVerticalAttachment(2, XANAttachment::kSit, {m[3], m[1], m[8]});
   }
   // Brush shapes in a 4 x 3 grid, in value order.
   if (BrushFrame) {
     XANDlgRadioButton* const* b = BrushButtons;
     for (std::size_t row = 0; row < 4; ++row) {
-      BrushFrame->SetHorizontalAttachment(static_cast<int>(row), 1,
+      BrushFrame->SetHorizontalAttachment(static_cast<int>(row), XANAttachment::kSit,
                                           {b[row * 3], b[row * 3 + 1], b[row * 3 + 2]});
     }
     for (std::size_t column = 0; column < 3; ++column) {
-      BrushFrame->SetVerticalAttachment(static_cast<int>(column), 1,
+      BrushFrame->SetVerticalAttachment(static_cast<int>(column), XANAttachment::kSit,
                                         {b[column], b[3 + column], b[6 + column], b[9 + column]});
     }
   }
   if (FillModeFrame) {
     FillModeFrame->SetHorizontalAttachment(
-        0, 1, {FillModeButtons[0], FillModeButtons[1], FillModeButtons[2]});
+        0, XANAttachment::kSit, {FillModeButtons[0], FillModeButtons[1], FillModeButtons[2]});
   }
   // The fill-mode frame takes the brush frame's place; the two are never shown together.
   if (SubToolFrame) {
-    SubToolFrame->SetHorizontalAttachment(0, 1, {BrushFrame});
-    SubToolFrame->SetVerticalAttachment(0, 1, {BrushFrame});
+    SubToolFrame->SetHorizontalAttachment(0, XANAttachment::kSit, {BrushFrame});
+    SubToolFrame->SetVerticalAttachment(0, XANAttachment::kSit, {BrushFrame});
   }
-  SetVerticalAttachment(0, 1, {EditModeFrame, SubToolFrame});
+  SetVerticalAttachment(0, XANAttachment::kSit, {EditModeFrame, SubToolFrame});
 }
 
 void XANMMediaImageDlgFrmToolBar::SetEditMode(EditMode mode) {
@@ -212,11 +208,11 @@ void XANMMediaImageDlgFrmToolBar::SetEditMode(EditMode mode) {
     case EditMode::Brush:
     case EditMode::Line:
     case EditMode::MultiLine:
-      brushes = kVisible;
+      brushes = kShown;
       break;
     case EditMode::Rect:
     case EditMode::Ellipse:
-      fillModes = kVisible;
+      fillModes = kShown;
       break;
     default:
       return;  // no tool: the sub-frames stay as they are

@@ -45,7 +45,7 @@ void XANQtFileDialog::Sync(XANChange what) {
       break;
     }
     case XANChange::Visibility:
-      if (model->GetVisibility() != 2) {
+      if (model->GetVisibility() != XANDialog::kShown) {
         hide();
       } else {
         show();

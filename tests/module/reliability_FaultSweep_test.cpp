@@ -19,6 +19,7 @@
 #include "platform/base/XANFaultInjector.h"
 #include "platform/image/XANMMediaImageFileManager.h"
 #include "platform/image/XANPixelImage.h"
+#include "platform/viewer/XANKeybdEvent.h"
 #include "tests/support/EditorHost.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -50,8 +51,8 @@ void FullEditingRun(EditorHost& host, const XANPixelImage& picture, const std::s
     d.Drag(viewer, 30.5, 22.5);
     d.Release(viewer, 30.5, 22.5);
   }
-  d.Key(viewer, 0x400000);  // zoom in
-  d.Key(viewer, 0xB00000);  // right
+  d.Key(viewer, XANKeybdEvent::kZoomIn);
+  d.Key(viewer, XANKeybdEvent::kRight);
   d.Click("Editor/Frame/Viewer/IconFrame/ZoomOut");
 
   // Colour edit: pick a palette colour, open it, change it, close.

@@ -41,6 +41,7 @@
 #include "platform/toolkit/XANDlgScrollBar.h"
 #include "platform/toolkit/XANDlgSlider.h"
 #include "platform/toolkit/XANDlgSpinner.h"
+#include "platform/viewer/XANKeybdEvent.h"
 #include "platform/viewer/XANViewer.h"
 #include "tests/support/EditorHost.h"
 #include "viewing/XANMMediaImage2DViewer.h"
@@ -146,8 +147,14 @@ class RandomUser : public EditorHostTest, public ::testing::WithParamInterface<u
           what = "double click" + at;
           break;
         case 4: {
-          static const unsigned long kKeys[] = {0x400000, 0x700000, 0x800000, 0x900000,
-                                                0xA00000, 0xB00000, 'a',      0};
+          static const unsigned long kKeys[] = {XANKeybdEvent::kZoomIn,
+                                                XANKeybdEvent::kZoomOut,
+                                                XANKeybdEvent::kUp,
+                                                XANKeybdEvent::kLeft,
+                                                XANKeybdEvent::kDown,
+                                                XANKeybdEvent::kRight,
+                                                'a',
+                                                0};
           const unsigned long key = kKeys[Pick(8)];
           d.Key(p, key, Pick(3), Chance(30));
           what = "key " + std::to_string(key);

@@ -87,8 +87,8 @@ class ViewingFixture : public ToolkitFixture {
 
   XANMMediaImage2DViewer* MakeViewer(int width, int height, unsigned long style = 0xA) {
     InEvent([&] {
-      viewer_ =
-          new (std::nothrow) XANMMediaImage2DViewer(host_, "Viewer", 0x40000, width, height, style);
+      viewer_ = new (std::nothrow)
+          XANMMediaImage2DViewer(host_, "Viewer", XANDialog::kBorder, width, height, style);
     });
     return viewer_;
   }

@@ -13,7 +13,7 @@ EditorHost::EditorHost() {
   XANApplication& app = XANApplication::Instance();
   window_ = new (std::nothrow) XANDlgDialog(app.GetRoot(), "Host", 0x2000000);
   if (!window_) return;
-  window_->SetVisibility(2);
+  window_->SetVisibility(XANDialog::kShown);
   driver_ = XANInputDriver(window_);
   // From any sender: the host hears whatever reaches its window.
   for (const char* kind : {"DiaOK", "DiaCANCEL", "WindClose"}) {
@@ -55,7 +55,7 @@ XANMMediaImageDlgEdit* EditorHost::Open(
   XANApplication::Instance().RunEvent([&] {
     editor = make(window_);
     // An editor that ended itself while it was built (Cancel) is not shown.
-    if (editor && !editor->IsDestructionRequested()) editor->SetVisibility(2);
+    if (editor && !editor->IsDestructionRequested()) editor->SetVisibility(XANDialog::kShown);
   });
   editor_ = editor;
   return editor;
