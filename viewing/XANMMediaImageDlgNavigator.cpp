@@ -146,7 +146,9 @@ void XANMMediaImageDlgNavigator::SetImage(const XANPixelImage* picture) {
 void XANMMediaImageDlgNavigator::SyncWithViewer(int zoom, int originX, int originY,
                                                 int visibleWidth, int visibleHeight) {
   if (SuppressFlag) return;
-  // Picture sides of 0 give an empty rectangle at the corner rather than a division by 0.
+  // Picture sides of 0 give an empty rectangle at the corner rather than a division by 0. The
+  // rectangle is placed on whole navigator pixels: the divisions truncate on purpose.
+  // NOLINTBEGIN(bugprone-integer-division)
   RectWidth = W > 0 ? static_cast<float>(static_cast<long long>(NW) * visibleWidth / W) : 0.0f;
   RectHeight = H > 0 ? static_cast<float>(static_cast<long long>(NH) * visibleHeight / H) : 0.0f;
   int icx = 0, icy = 0;
@@ -155,6 +157,7 @@ void XANMMediaImageDlgNavigator::SyncWithViewer(int zoom, int originX, int origi
                                  icy > originY + visibleHeight;
   const float x = W > 0 ? static_cast<float>(static_cast<long long>(NW) * originX / W) : 0.0f;
   const float y = H > 0 ? static_cast<float>(static_cast<long long>(NH) * originY / H) : 0.0f;
+  // NOLINTEND(bugprone-integer-division)
   PlaceRectangle(x, y, recentre);
   BuildOverlay();
   if (ZoomScrollbar) {

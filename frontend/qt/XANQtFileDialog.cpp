@@ -61,7 +61,7 @@ void XANQtFileDialog::Sync(XANChange what) {
 void XANQtFileDialog::accept() {
   const QStringList chosen = selectedFiles();
   if (chosen.isEmpty() || chosen.first().isEmpty()) return;
-  const QString path = chosen.first();
+  const QString& path = chosen.first();
   if (QFileInfo(path).isDir()) {
     setDirectory(path);
     return;

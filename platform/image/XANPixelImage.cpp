@@ -157,6 +157,12 @@ XANPixelImage* XANPixelImage::CreateRaw(int width, int height, int format, bool 
   return image;
 }
 
+unsigned char* XANPixelImage::NewPixels() {
+  // CreateRaw allocates a buffer whenever width, height and so the byte count are positive;
+  // the analyzer cannot follow the byte count through the multiplication.
+  return buffer_->Data();  // NOLINT(clang-analyzer-core.CallAndMessage)
+}
+
 XANPixelImage* XANPixelImage::CreateFromFile(const char* path, int, int) {
   return XANMMediaImageFileManager::Read(path);
 }
@@ -233,7 +239,7 @@ XANPixelImage* XANPixelImage::Duplicate() const {
   std::size_t rowBytes = 0;
   const unsigned char* rows = GetRowsToRead(rowBytes);
   if (copy && rows) {
-    CopyRows(rows, rowBytes, copy->buffer_->Data(),
+    CopyRows(rows, rowBytes, copy->NewPixels(),
              static_cast<std::size_t>(width_) * BytesPerPixel(format_), height_);
   }
   return copy;
@@ -245,7 +251,7 @@ XANPixelImage* XANPixelImage::Duplicate(int format) const {
   std::size_t sRow = 0;
   const unsigned char* s = GetRowsToRead(sRow);
   if (!copy || !s) return copy;
-  unsigned char* d = copy->buffer_->Data();
+  unsigned char* d = copy->NewPixels();
   const std::size_t dRow = static_cast<std::size_t>(width_) * BytesPerPixel(format);
   for (int y = 0; y < height_; ++y) ConvertRow(s + y * sRow, format_, d + y * dRow, format, width_);
   return copy;
@@ -274,8 +280,8 @@ XANPixelImage* XANPixelImage::CreateSubImage(int x0, int y0, int x1, int y1) con
   if (!rows) return nullptr;
   XANPixelImage* sub = CreateRaw(w, h, format_, false);
   if (!sub) return nullptr;
-  CopyRows(rows + static_cast<std::size_t>(y0) * rowBytes + x0 * bpp, rowBytes,
-           sub->buffer_->Data(), static_cast<std::size_t>(w) * bpp, h);
+  CopyRows(rows + static_cast<std::size_t>(y0) * rowBytes + x0 * bpp, rowBytes, sub->NewPixels(),
+           static_cast<std::size_t>(w) * bpp, h);
   return sub;
 }
 
@@ -323,7 +329,7 @@ XANPixelImage* XANPixelImage::CreateZoomedImage(int width, int height, int mode)
   XANPixelImage* out = CreateRaw(width, height, format_, false);
   if (!out) return nullptr;
   const int bpp = BytesPerPixel(format_);
-  unsigned char* d = out->buffer_->Data();
+  unsigned char* d = out->NewPixels();
   bool ok = true;
   if (mode == 1 && (width < width_ || height < height_)) {
     const unsigned char* pixels = GetPixelsToRead();  // area averaging reads consecutive rows
@@ -373,7 +379,7 @@ XANPixelImage* XANPixelImage::CreateZoomedSubImage(int x0, int y0, int x1, int y
   std::size_t row = 0;
   const unsigned char* rows = GetRowsToRead(row);
   XANResampleNearest(rows + static_cast<std::size_t>(y0) * row + static_cast<std::size_t>(x0) * bpp,
-                     w, h, row, bpp, out->buffer_->Data(), width, height, columns);
+                     w, h, row, bpp, out->NewPixels(), width, height, columns);
   std::free(columns);
   return out;
 }

@@ -250,7 +250,9 @@ XAN_WIDE_VECTORS bool ResampleBlocks(const unsigned char* src, int W, int bpp, u
                                      int w, int h, int kx, int ky) {
   const std::size_t dstRow = static_cast<std::size_t>(w) * bpp,
                     srcRow = static_cast<std::size_t>(W) * bpp;
-  std::uint16_t* column = static_cast<std::uint16_t*>(std::malloc(sizeof(std::uint16_t) * srcRow));
+  // Zeroed, though every sum is written before it is read: the analyzer cannot see that ky
+  // rows fill all W × bpp of them.
+  std::uint16_t* column = static_cast<std::uint16_t*>(std::calloc(srcRow, sizeof(std::uint16_t)));
   if (!column) return false;
   const std::uint32_t count = static_cast<std::uint32_t>(kx) * static_cast<std::uint32_t>(ky);
   const std::uint32_t half = count / 2;

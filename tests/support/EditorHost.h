@@ -31,7 +31,7 @@ class EditorHost : public EditorGestures {
   };
 
   EditorHost();
-  ~EditorHost();  // destroys the host window with everything under it
+  ~EditorHost() override;  // destroys the host window with everything under it
   EditorHost(const EditorHost&) = delete;
   EditorHost& operator=(const EditorHost&) = delete;
 
