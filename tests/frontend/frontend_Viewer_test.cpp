@@ -79,7 +79,7 @@ class ViewerTest : public QObject {
       viewer_ = new KeyViewer(window_);
       viewer_->SetBackgroundColor(0.2f, 0.4f, 0.6f);
       viewer_->SetGraduatedBackground(1);
-      window_->SetVisibility(2);
+      window_->SetVisibility(XANDialog::kShown);
     });
     XANFrontendTest::Event([&] { viewer_->Draw(); });
     XANIndicator* indicator = viewer_->GetDefaultBackgroundIndicator();

@@ -132,7 +132,7 @@ TEST_F(ImageCommandTest, PropertiesShowThePictureAndForgetTheWindowWhenItCloses)
     auto* info = Host().Driver().FindAs<XANMMediaImageDlgInfo>(kInfo);
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info, frame_->GetInfoDialog());
-    EXPECT_EQ(info->GetVisibility(), 2);
+    EXPECT_EQ(info->GetVisibility(), XANDialog::kShown);
     EXPECT_EQ(info->GetSizeText(), "10 x 6 pixels");
     EXPECT_EQ(info->GetFormatText(), "RGBA (format 3)");
     EXPECT_EQ(info->GetPathText(), "Editor");
@@ -166,7 +166,7 @@ class BrightnessTest : public ImageCommandTest {
     ASSERT_TRUE(Press("Brightness"));
     ASSERT_NE(frame_->GetColorAdjust(), nullptr);
     ASSERT_EQ(frame_->GetColorAdjust(), Host().Driver().Find(kAdjust));
-    EXPECT_EQ(frame_->GetColorAdjust()->GetVisibility(), 2);
+    EXPECT_EQ(frame_->GetColorAdjust()->GetVisibility(), XANDialog::kShown);
   }
   // The brightness the dialog now holds (the slider snaps to its steps).
   float SetBrightness(double value) {
@@ -291,7 +291,7 @@ TEST_F(BrightnessTest, ClosingAnOlderDialogKeepsTheNewerOne) {
 TEST_F(ImageCommandTest, EditRequestsOpenTheColorDialogOnTheSwatch) {
   XANMMediaImageDlgColorEdit* edit = frame_->GetColorEdit();
   ASSERT_NE(edit, nullptr);
-  EXPECT_EQ(edit->GetVisibility(), 4);
+  EXPECT_EQ(edit->GetVisibility(), XANDialog::kHidden);
   auto editorColor = [&] {
     int r = -1, g = -1, b = -1, h, s, v;
     edit->GetColorEditor()->GetIntPreviewColor(r, g, b, h, s, v);
@@ -303,7 +303,7 @@ TEST_F(ImageCommandTest, EditRequestsOpenTheColorDialogOnTheSwatch) {
       Host().Driver().DoubleClickAt("Editor/Frame/Palette/ColorViewer", 4 + 20 * 6 + 8.5, 32.5));
   int r = 0, g = 0, b = 0;
   frame_->GetPalette()->GetTableColor(6, r, g, b);
-  EXPECT_EQ(edit->GetVisibility(), 2);
+  EXPECT_EQ(edit->GetVisibility(), XANDialog::kShown);
   EXPECT_EQ(editorColor(), Rgba(r, g, b));
   EXPECT_EQ(edit->TargetFrame, frame_->GetPalette());
 

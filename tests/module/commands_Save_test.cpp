@@ -75,7 +75,7 @@ TEST_F(SaveTest, DialogFirstProposesTheEditorsNameWithTheBitmapFilter) {
   XANDlgFile* dialog = Dialog();
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog, Host().Frame()->GetSaveDialog());
-  EXPECT_EQ(dialog->GetVisibility(), 2);
+  EXPECT_EQ(dialog->GetVisibility(), XANDialog::kShown);
   EXPECT_TRUE(dialog->IsSaveDialog());
   EXPECT_EQ(dialog->GetFileName(), "Editor");
   EXPECT_EQ(dialog->GetDirectory(), "");

@@ -82,7 +82,7 @@ class ColorAdjustTest : public ToolkitFixture {
     XANEventScope scope;
     dialog = new (std::nothrow) XANMMediaImageDlgColorAdjust(host, image, withApply);
     if (dialog) {
-      dialog->SetVisibility(2);
+      dialog->SetVisibility(XANDialog::kShown);
     }
     return dialog;
   }

@@ -53,7 +53,7 @@ TEST_F(NewIconTest, StartsOnAGreyPlaceholderWithTheDialogPresetTo22) {
 
   XANMMediaImageDlgNew* dialog = NewDialog();
   ASSERT_NE(dialog, nullptr);
-  EXPECT_EQ(dialog->GetVisibility(), 2);
+  EXPECT_EQ(dialog->GetVisibility(), XANDialog::kShown);
   int width = 0, height = 0;
   dialog->GetImageSize(width, height);
   EXPECT_EQ(width, 22);

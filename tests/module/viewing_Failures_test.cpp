@@ -56,7 +56,8 @@ TEST_F(ViewingFailureTest, EveryMissingPieceIsSkipped) {
       });
       if (std::string(failing) == "XANMMediaImageDlgNavigator") {
         EXPECT_EQ(Nav(), nullptr);
-        EXPECT_EQ(Drive().Find("Viewer/IconFrame/Navigator")->GetSensitivity(), 8);
+        EXPECT_EQ(Drive().Find("Viewer/IconFrame/Navigator")->GetSensitivity(),
+                  XANDialog::kEnabled);
       }
       Drive().CloseWindow("Viewer/Navigator");
       XANFaultInjector::Reset();

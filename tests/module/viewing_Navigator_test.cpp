@@ -59,7 +59,7 @@ TEST_F(ViewingNavigatorTest, TheViewsLongerSideIs200Pixels) {
     ASSERT_NE(NavScreen(), nullptr) << label;
     EXPECT_EQ(NavScreen()->GetWidth(), c.nw) << label;
     EXPECT_EQ(NavScreen()->GetHeight(), c.nh) << label;
-    EXPECT_EQ(nav->GetVisibility(), 2) << label;
+    EXPECT_EQ(nav->GetVisibility(), XANDialog::kShown) << label;
     EXPECT_EQ(nav->GetTitle().Std(), "Navigator") << label;
     DropViewer();
   }

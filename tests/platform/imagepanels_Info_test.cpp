@@ -33,7 +33,7 @@ class InfoTest : public ToolkitFixture {
     XANEventScope scope;
     auto* info = new (std::nothrow) XANMMediaImageDlgInfo(host, "InfoDlg", image, path, 0x237);
     if (info) {
-      info->SetVisibility(2);
+      info->SetVisibility(XANDialog::kShown);
     }
     return info;
   }
