@@ -17,7 +17,7 @@ BenchHost::BenchHost() {
   XANApplication& app = XANApplication::Instance();
   window_ = new (std::nothrow) XANDlgDialog(app.GetRoot(), "Host", 0x2000000);
   if (window_) {
-    window_->SetVisibility(2);
+    window_->SetVisibility(XANDialog::kShown);
     driver_ = XANInputDriver(window_);
   }
   app.FlushDelayedDestructions();
@@ -32,7 +32,7 @@ XANMMediaImageDlgEdit* BenchHost::Launch(const XANPixelImage& picture) {
   XANMMediaImageDlgEdit* editor = nullptr;
   XANApplication::Instance().RunEvent([&] {
     editor = LaunchEditor(window_, picture);
-    if (editor && !editor->IsDestructionRequested()) editor->SetVisibility(2);
+    if (editor && !editor->IsDestructionRequested()) editor->SetVisibility(XANDialog::kShown);
   });
   editor_ = editor;
   return editor;

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "bench/BenchHost.h"
-#include "editframe/XANMMediaImageToolTable.h"
+#include "common/XANMMediaImageToolTable.h"
 #include "platform/image/XANPixelImage.h"
 
 namespace {

@@ -1,16 +1,27 @@
 # The editor module, libXANRasterPad.so. It is linked against the platform library (never a
 # copy of it) and shows the host only what is marked XAN_MODULE_EXPORT
-# (editor/XANRasterPadExport.h); everything else is hidden.
+# (common/XANRasterPadExport.h); everything else is hidden.
 
-xan_collect_sources(XAN_MODULE_SOURCES editor editframe panels viewing dialogs)
-if(NOT XAN_MODULE_SOURCES)
-  message(STATUS "The module folders have no sources yet: XANRasterPad is not built")
-  return()
-endif()
-if(NOT TARGET xanplatform)
-  message(STATUS "xanplatform is not built yet: XANRasterPad is not built")
-  return()
-endif()
+# The module's layers, lowest first, each with the module folders it may include (the
+# platform comes with xanplatform): common/ holds what several layers share (the export macro,
+# the edit types); dialogs/, panels/ and viewing/ use only it; editframe/ assembles them;
+# editor/ sits on top.
+set(XAN_MODULE_LAYERS common dialogs panels viewing editframe editor)
+set(XAN_LAYER_common common)
+set(XAN_LAYER_dialogs common dialogs)
+set(XAN_LAYER_panels common panels)
+set(XAN_LAYER_viewing common viewing)
+set(XAN_LAYER_editframe common dialogs panels viewing editframe)
+set(XAN_LAYER_editor common dialogs panels viewing editframe editor)
+set(XAN_MODULE_SOURCES)
+foreach(layer IN LISTS XAN_MODULE_LAYERS)
+  xan_collect_sources(layer_sources ${layer})
+  xan_layer_include_folder(layer_includes ${layer} ${XAN_LAYER_${layer}})
+  if(layer_sources)
+    set_source_files_properties(${layer_sources} PROPERTIES INCLUDE_DIRECTORIES "${layer_includes}")
+  endif()
+  list(APPEND XAN_MODULE_SOURCES ${layer_sources})
+endforeach()
 
 # The module's objects are compiled once: into the shared library the host loads, and into the
 # module test binary, which calls internal classes directly (they are hidden in the library).

@@ -52,7 +52,7 @@ XANMMediaImageDlgColorAdjust::XANMMediaImageDlgColorAdjust(XANDialog* parent,
     afterPanel_ = new (std::nothrow)
         XANMMediaImageDlgFrmPreview(previewFrame, "Modified", OriginalPreviewImage, nullptr,
                                     previewWidth_, previewHeight_, 1, 0);
-    previewFrame->SetHorizontalAttachment(0, 1, {beforePanel_, afterPanel_});
+    previewFrame->SetHorizontalAttachment(0, XANAttachment::kSit, {beforePanel_, afterPanel_});
   }
 
   adjustFrame_ =
@@ -74,7 +74,7 @@ XANMMediaImageDlgColorAdjust::XANMMediaImageDlgColorAdjust(XANDialog* parent,
   }
 
   // Previews above, sliders below.
-  SetVerticalAttachment(0, 5, {previewFrame, adjustFrame_});
+  SetVerticalAttachment(0, XANAttachment::kStretch, {previewFrame, adjustFrame_});
 }
 
 XANMMediaImageDlgColorAdjust::~XANMMediaImageDlgColorAdjust() {

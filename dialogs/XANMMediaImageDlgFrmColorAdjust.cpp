@@ -7,14 +7,12 @@ XAN_IMPLEMENT_CLASS(XANMMediaImageDlgFrmColorAdjust, XANBaseUnknown, "FolioBench
 
 namespace {
 
-constexpr unsigned long long kSliderStyle = 0x40000;
-
 // One row: the label, then its slider with two decimals and its initial value.
 XANDlgSlider* BuildRow(XANDialog* frame, const char* labelId, XANDlgLabel*& label,
                        const char* sliderId, float minimum, float maximum, int steps,
                        float initial) {
   label = new (std::nothrow) XANDlgLabel(frame, labelId, 0);
-  XANDlgSlider* slider = new (std::nothrow) XANDlgSlider(frame, sliderId, kSliderStyle);
+  XANDlgSlider* slider = new (std::nothrow) XANDlgSlider(frame, sliderId, XANDialog::kBorder);
   if (slider) {
     slider->SetRange(minimum, maximum, steps);
     slider->SetDecimalPoint(2);
@@ -51,11 +49,13 @@ XANMMediaImageDlgFrmColorAdjust::XANMMediaImageDlgFrmColorAdjust(XANDialog* pare
                              &XANMMediaImageDlgFrmColorAdjust::OnGammaDrag, nullptr);
   }
 
-  SetHorizontalAttachment(0, 5, {brightnessLabel_, brightnessSlider_});
-  SetHorizontalAttachment(1, 5, {contrastLabel_, contrastSlider_});
-  SetHorizontalAttachment(2, 5, {gammaLabel_, gammaSlider_});
-  SetVerticalAttachment(0, 5, {brightnessLabel_, contrastLabel_, gammaLabel_});
-  SetVerticalAttachment(1, 5, {brightnessSlider_, contrastSlider_, gammaSlider_});
+  SetHorizontalAttachment(0, XANAttachment::kStretch, {brightnessLabel_, brightnessSlider_});
+  SetHorizontalAttachment(1, XANAttachment::kStretch, {contrastLabel_, contrastSlider_});
+  SetHorizontalAttachment(2, XANAttachment::kStretch, {gammaLabel_, gammaSlider_});
+  SetVerticalAttachment(0, XANAttachment::kStretch,
+                        {brightnessLabel_, contrastLabel_, gammaLabel_});
+  SetVerticalAttachment(1, XANAttachment::kStretch,
+                        {brightnessSlider_, contrastSlider_, gammaSlider_});
 }
 
 XANMMediaImageDlgFrmColorAdjust::~XANMMediaImageDlgFrmColorAdjust() {

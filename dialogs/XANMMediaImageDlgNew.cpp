@@ -13,9 +13,6 @@ namespace {
 
 constexpr std::uint32_t kIconStyle = 0x800;
 constexpr unsigned long long kDialogStyle = 0x40600;
-constexpr unsigned long long kFieldStyle = 0x40000;
-constexpr int kEnabled = 8;
-constexpr int kDisabled = 16;
 
 // The combo's lines; the index is the SizeChoice value, 0 leaves the size to the spinners.
 constexpr int kPresetCount = 7;
@@ -73,7 +70,7 @@ XANDlgSpinner* XANMMediaImageDlgNew::BuildSpinner(const char* labelId, const cha
   if (label) {
     label->SetTitle(labelText);
   }
-  XANDlgSpinner* spinner = new (std::nothrow) XANDlgSpinner(this, spinnerId, kFieldStyle);
+  XANDlgSpinner* spinner = new (std::nothrow) XANDlgSpinner(this, spinnerId, kBorder);
   if (spinner) {
     spinner->SetRange(1, maximum, steps, 1);
     spinner->SetFormat("%.0f");
@@ -96,7 +93,7 @@ void XANMMediaImageDlgNew::BuildIconControls() {
   if (sizeLabel_) {
     sizeLabel_->SetTitle("Size : ");
   }
-  sizeCombo_ = new (std::nothrow) XANDlgCombo(this, "Combo", kFieldStyle);
+  sizeCombo_ = new (std::nothrow) XANDlgCombo(this, "Combo", kBorder);
   if (sizeCombo_) {
     for (const char* line : kPresetLines) {
       sizeCombo_->SetLine(line, -1, 0x40);
@@ -119,11 +116,11 @@ void XANMMediaImageDlgNew::BuildIconControls() {
   }
 
   // Two columns, labels left and fields right; rows Size, Width, Height.
-  SetHorizontalAttachment(0, 5, {sizeLabel_, sizeCombo_});
-  SetHorizontalAttachment(2, 5, {widthLabel_, widthSpinner_});
-  SetHorizontalAttachment(4, 5, {heightLabel_, heightSpinner_});
-  SetVerticalAttachment(0, 1, {sizeLabel_, widthLabel_, heightLabel_});
-  SetVerticalAttachment(2, 1, {sizeCombo_, widthSpinner_, heightSpinner_});
+  SetHorizontalAttachment(0, XANAttachment::kStretch, {sizeLabel_, sizeCombo_});
+  SetHorizontalAttachment(2, XANAttachment::kStretch, {widthLabel_, widthSpinner_});
+  SetHorizontalAttachment(4, XANAttachment::kStretch, {heightLabel_, heightSpinner_});
+  SetVerticalAttachment(0, XANAttachment::kSit, {sizeLabel_, widthLabel_, heightLabel_});
+  SetVerticalAttachment(2, XANAttachment::kSit, {sizeCombo_, widthSpinner_, heightSpinner_});
 }
 
 void XANMMediaImageDlgNew::BuildImageControls() {
@@ -132,10 +129,10 @@ void XANMMediaImageDlgNew::BuildImageControls() {
   heightSpinner_ =
       BuildSpinner("Height", "Height : ", heightLabel_, "HeightEdit", 2000, 200, height_);
 
-  SetHorizontalAttachment(2, 5, {widthLabel_, widthSpinner_});
-  SetHorizontalAttachment(4, 5, {heightLabel_, heightSpinner_});
-  SetVerticalAttachment(0, 1, {widthLabel_, heightLabel_});
-  SetVerticalAttachment(2, 1, {widthSpinner_, heightSpinner_});
+  SetHorizontalAttachment(2, XANAttachment::kStretch, {widthLabel_, widthSpinner_});
+  SetHorizontalAttachment(4, XANAttachment::kStretch, {heightLabel_, heightSpinner_});
+  SetVerticalAttachment(0, XANAttachment::kSit, {widthLabel_, heightLabel_});
+  SetVerticalAttachment(2, XANAttachment::kSit, {widthSpinner_, heightSpinner_});
 }
 
 void XANMMediaImageDlgNew::GetImageSize(int& width, int& height) const {

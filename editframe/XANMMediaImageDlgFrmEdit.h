@@ -12,7 +12,7 @@
 //   XANMMediaImageDlgFrmEditCommands.cpp  the command bar's commands and the colour edit launch
 //   XANMMediaImageDlgFrmEditSave.cpp      Save: the file dialog, overwrite question, writing
 
-#include "editframe/XANMMediaImageEditTypes.h"
+#include "common/XANMMediaImageEditTypes.h"
 #include "platform/toolkit/XANDlgFrame.h"
 
 class XAN2DIndication;

@@ -21,12 +21,10 @@ constexpr int kImageViewerWidth = 600;
 constexpr int kImageViewerHeight = 450;
 // The viewer with its icon frame and both scroll bars.
 constexpr unsigned long kViewerStyle = 0xA;
-constexpr unsigned long long kBorder = 0x40000;
 
 // Grid: rows and columns of the panels; kind 1 sits on the line, kind 5 also stretches.
 constexpr int kTopRow = 0, kMiddleRow = 2, kPreviewRow = 3, kBottomRow = 4;
 constexpr int kLeftColumn = 0, kRightColumn = 2;
-constexpr int kSit = 1, kExtend = 4, kStretch = 5;
 
 // What the viewer sends up for a key it does not take.
 constexpr const char* kViewerKeyEvent = "XANKeybdEvent";
@@ -87,7 +85,7 @@ void XANMMediaImageDlgFrmEdit::BuildPreview() {
 void XANMMediaImageDlgFrmEdit::BuildColorEdit() {
   if (ColorEdit) return;
   ColorEdit = new (std::nothrow) XANMMediaImageDlgColorEdit(this, "Color");
-  if (ColorEdit) ColorEdit->SetVisibility(4);
+  if (ColorEdit) ColorEdit->SetVisibility(XANDialog::kHidden);
 }
 
 void XANMMediaImageDlgFrmEdit::BuildColors() {
@@ -128,15 +126,16 @@ void XANMMediaImageDlgFrmEdit::LayOut() {
   // Command bar on top; the tool bar left of the viewer; drawing colours under the tool bar
   // and the palette under the viewer; the preview (icon style) in the tool bar's column,
   // between the tool bar and the drawing colours, beside the viewer.
-  SetHorizontalAttachment(kTopRow, kSit, {CommandBar});
-  SetHorizontalAttachment(kMiddleRow, kSit, {ToolBar, Viewer});
+  SetHorizontalAttachment(kTopRow, XANAttachment::kSit, {CommandBar});
+  SetHorizontalAttachment(kMiddleRow, XANAttachment::kSit, {ToolBar, Viewer});
   if (PreviewFrame) {
-    SetHorizontalAttachment(kPreviewRow, kSit, {PreviewFrame});
-    SetHorizontalAttachment(kPreviewRow, kExtend, {Viewer});
+    SetHorizontalAttachment(kPreviewRow, XANAttachment::kSit, {PreviewFrame});
+    SetHorizontalAttachment(kPreviewRow, XANAttachment::kExtend, {Viewer});
   }
-  SetHorizontalAttachment(kBottomRow, kSit, {DrawingColors, Palette});
-  SetVerticalAttachment(kLeftColumn, kStretch, {ToolBar, PreviewFrame, DrawingColors});
-  SetVerticalAttachment(kRightColumn, kStretch, {Viewer, Palette});
+  SetHorizontalAttachment(kBottomRow, XANAttachment::kSit, {DrawingColors, Palette});
+  SetVerticalAttachment(kLeftColumn, XANAttachment::kStretch,
+                        {ToolBar, PreviewFrame, DrawingColors});
+  SetVerticalAttachment(kRightColumn, XANAttachment::kStretch, {Viewer, Palette});
 }
 
 void XANMMediaImageDlgFrmEdit::DetachViewer() {

@@ -86,7 +86,7 @@ void XANMMediaImageDlgFrmEdit::ShowProperties() {
   if (!InfoDialog) return;
   AddAnalyseNotificationCB(InfoDialog, InfoDialog->GetDiaOKNotification(),
                            &XANMMediaImageDlgFrmEdit::OnInfoOk, nullptr);
-  InfoDialog->SetVisibility(2);
+  InfoDialog->SetVisibility(XANDialog::kShown);
 }
 
 // The panel closes itself on OK and on its close box (which also raises OK): only forget it.
@@ -105,7 +105,7 @@ void XANMMediaImageDlgFrmEdit::OpenColorAdjust() {
                            &XANMMediaImageDlgFrmEdit::OnColorAdjusted, nullptr);
   AddAnalyseNotificationCB(ColorAdjust, ColorAdjust->GetWindCloseNotification(),
                            &XANMMediaImageDlgFrmEdit::OnColorAdjustClosed, nullptr);
-  ColorAdjust->SetVisibility(2);
+  ColorAdjust->SetVisibility(XANDialog::kShown);
 }
 
 // The dialog changed Image in place (or put its pixels back): show it and mark. Only an open

@@ -3,8 +3,8 @@
 // shape in progress or ends a MultiLine chain; a double click ends the chain too. The
 // viewer's own keys (arrows, zoom) are the viewer's and mean nothing here.
 
+#include "common/XANMMediaImageToolTable.h"
 #include "editframe/XANMMediaImageDlgFrmEdit.h"
-#include "editframe/XANMMediaImageToolTable.h"
 #include "panels/XANMMediaImageDlgFrmDrawingColors.h"
 #include "panels/XANMMediaImageDlgFrmToolBar.h"
 #include "platform/toolkit/XANNotification.h"

@@ -103,7 +103,7 @@ bool XANMMediaImageDlgFrmEdit::OpenSaveDialog() {
     SaveDialog->SetDirectory(XANUnicodeString(directory));
     SaveDialog->SetFileName(XANUnicodeString(fileName));
   }
-  SaveDialog->SetVisibility(2);
+  SaveDialog->SetVisibility(XANDialog::kShown);
   AddAnalyseNotificationCB(SaveDialog, SaveDialog->GetDiaOKNotification(),
                            &XANMMediaImageDlgFrmEdit::OnSaveOk, nullptr);
   AddAnalyseNotificationCB(SaveDialog, SaveDialog->GetWindCloseNotification(),

@@ -8,8 +8,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "common/XANMMediaImageToolTable.h"
 #include "editframe/XANMMediaImageDlgFrmEdit.h"
-#include "editframe/XANMMediaImageToolTable.h"
 #include "panels/XANMMediaImageDlgFrmDrawingColors.h"
 #include "platform/image/XANMMIHelperRGBA.h"
 #include "platform/image/XANPixelImage.h"

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <new>
 
+#include "common/XANMMediaImageEditTypes.h"
 #include "dialogs/XANMMediaImageDlgNew.h"
 #include "editframe/XANMMediaImageDlgFrmEdit.h"
-#include "editframe/XANMMediaImageEditTypes.h"
 #include "editor/XANRasterPad.h"
 #include "platform/image/XANPixelImage.h"
 #include "platform/toolkit/XANDlgNotify.h"
@@ -116,7 +116,7 @@ void XANMMediaImageDlgEdit::OpenNewImageDialog(int width, int height) {
   XANMMediaImageDlgNew* dialog = new (std::nothrow) XANMMediaImageDlgNew(
       this, Style, width < 1 ? kPlaceholderSide : width, height < 1 ? kPlaceholderSide : height);
   if (!dialog) return;  // the editor keeps the placeholder
-  dialog->SetVisibility(2);
+  dialog->SetVisibility(XANDialog::kShown);
   AddAnalyseNotificationCB(dialog, dialog->GetWindCloseNotification(),
                            &XANMMediaImageDlgEdit::OnNewClose, nullptr);
 }

@@ -4,7 +4,7 @@
 // window destroys itself after the current event. The picture it was given is never changed;
 // GetImage is the edit frame's RGBA copy.
 
-#include "editor/XANRasterPadExport.h"
+#include "common/XANRasterPadExport.h"
 #include "platform/toolkit/XANDlgDialog.h"
 
 class XANMMediaImageDlgFrmEdit;

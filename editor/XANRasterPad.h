@@ -2,7 +2,7 @@
 // The module's entry points, as the host finds them after loading libXANRasterPad.so (plain
 // names, C linkage).
 
-#include "editor/XANRasterPadExport.h"
+#include "common/XANRasterPadExport.h"
 
 class XANDialog;
 class XANMMediaImageDlgEdit;

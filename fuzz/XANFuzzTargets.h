@@ -21,8 +21,8 @@
 #include "platform/services/XANRecoveryReader.h"
 
 #ifdef XAN_FUZZ_EDITOR
+#include "common/XANMMediaImageToolTable.h"
 #include "editframe/XANMMediaImageDlgFrmEdit.h"
-#include "editframe/XANMMediaImageToolTable.h"
 #include "editor/XANMMediaImageDlgEdit.h"
 #include "platform/input/XANInputDriver.h"
 #include "platform/toolkit/XANApplication.h"
@@ -128,10 +128,10 @@ inline int EditAndDraw(const std::uint8_t* data, std::size_t size) {
   app.RunEvent([&] {
     host = new (std::nothrow) XANDlgDialog(app.GetRoot(), "Host", 0x2000000);
     if (!host) return;
-    host->SetVisibility(2);
+    host->SetVisibility(XANDialog::kShown);
     editor = new (std::nothrow)
         XANMMediaImageDlgEdit(host, "Editor", XANUnicodeString(path), XANMMIImageStyle);
-    if (editor) editor->SetVisibility(2);
+    if (editor) editor->SetVisibility(XANDialog::kShown);
   });
   Check(host != nullptr, "no host window");
 

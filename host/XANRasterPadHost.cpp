@@ -166,7 +166,7 @@ bool XANRasterPadHost::Launch() {
     // The edit frame may report under its own name; found as any dialog object is (the
     // module's classes are not the host's to call).
     recovery_.Attach(editor_, XANInputDriver(editor_).Find("Frame"), restored);
-    editor_->SetVisibility(2);
+    editor_->SetVisibility(XANDialog::kShown);
   });
   // The editor works on its own copy.
   if (picture_) picture_->Release();

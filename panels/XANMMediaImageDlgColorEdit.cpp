@@ -12,7 +12,7 @@ XANMMediaImageDlgColorEdit::XANMMediaImageDlgColorEdit(XANDialog* parent,
     : XANDlgDialog(parent, identifier, 0x1043800) {
   ColorEditor = new (std::nothrow) XANColorEditor(this, "Color", 0xc0000);
   if (ColorEditor) {
-    ColorEditor->SetVisibility(2);
+    ColorEditor->SetVisibility(XANDialog::kShown);
     ColorEditor->SetSelectedColor(128, 128, 128);
   }
   AddAnalyseNotificationCB(this, GetWindCloseNotification(), &XANMMediaImageDlgColorEdit::OnDismiss,
@@ -33,7 +33,7 @@ XANMMediaImageDlgColorEdit::~XANMMediaImageDlgColorEdit() {
 }
 
 void XANMMediaImageDlgColorEdit::ShowColor(int red, int green, int blue) {
-  SetVisibility(2);
+  SetVisibility(XANDialog::kShown);
   if (ColorEditor) {
     ColorEditor->SetSelectedColor(red, green, blue);
   }
@@ -54,5 +54,5 @@ void XANMMediaImageDlgColorEdit::OnApply(XANCommand*, XANNotification*, XANClien
 }
 
 void XANMMediaImageDlgColorEdit::OnDismiss(XANCommand*, XANNotification*, XANClientData) {
-  SetVisibility(4);
+  SetVisibility(XANDialog::kHidden);
 }

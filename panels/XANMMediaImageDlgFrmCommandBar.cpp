@@ -25,7 +25,7 @@ constexpr CommandEntry kCommands[XANMMediaImageDlgFrmCommandBar::kButtonCount] =
 }  // namespace
 
 XANMMediaImageDlgFrmCommandBar::XANMMediaImageDlgFrmCommandBar(XANDialog* parent)
-    : XANDlgFrame(parent, "CommandBar", 0x40000) {
+    : XANDlgFrame(parent, "CommandBar", kBorder) {
   XANDlgPushButton** slots[kButtonCount] = {&SaveButton, &PropertyButton, &ClearButton, &FlipButton,
                                             &BrightnessButton};
   for (int i = 0; i < kButtonCount; ++i) {
@@ -39,7 +39,7 @@ XANMMediaImageDlgFrmCommandBar::XANMMediaImageDlgFrmCommandBar(XANDialog* parent
                              &XANMMediaImageDlgFrmCommandBar::OnCommand,
                              XANClientDataFromInt(kCommands[i].code));
   }
-  SetHorizontalAttachment(0, 1,
+  SetHorizontalAttachment(0, XANAttachment::kSit,
                           {SaveButton, PropertyButton, ClearButton, FlipButton, BrightnessButton});
 }
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "editframe/XANMMediaImageEditTypes.h"
+#include "common/XANMMediaImageEditTypes.h"
 #include "platform/toolkit/XANDlgFrame.h"
 
 class XANDlgPushButton;

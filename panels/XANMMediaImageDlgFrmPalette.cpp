@@ -59,7 +59,7 @@ constexpr int kMaxChain = 32;
 XANMMediaImageDlgFrmPalette::XANMMediaImageDlgFrmPalette(XANDialog* parent,
                                                          const XANString& identifier,
                                                          int PaletteKind)
-    : XANDlgFrame(parent, identifier, 0x40000) {
+    : XANDlgFrame(parent, identifier, kBorder) {
   SetLayout(16, 8, 2, 16.0f, 4.0f);
   if (PaletteKind == 1) {
     BuildViewer();
@@ -117,8 +117,8 @@ void XANMMediaImageDlgFrmPalette::BuildViewer() {
 
   const float width = static_cast<float>(Columns) * (SwatchSize + Gap) + Gap;
   const float height = static_cast<float>(Rows) * (SwatchSize + Gap) + Gap;
-  Viewer = new (std::nothrow) XAN2DViewer(this, "ColorViewer", 0x80000, static_cast<int>(width),
-                                          static_cast<int>(height), 4);
+  Viewer = new (std::nothrow)
+      XAN2DViewer(this, "ColorViewer", kBare, static_cast<int>(width), static_cast<int>(height), 4);
   // Gestures that hit no swatch mean nothing here.
   if (Viewer) {
     Viewer->SetBackgroundIndicatorActive(0);

@@ -27,10 +27,6 @@ constexpr ButtonEntry kBrushes[XANMMediaImageDlgFrmToolBar::kBrushCount] = {
 constexpr ButtonEntry kFillModes[XANMMediaImageDlgFrmToolBar::kFillModeCount] = {
     {"Frame", "I_MMIRectFrame"}, {"Solid", "I_MMIRectSolid"}, {"Both", "I_MMIRectBoth"}};
 
-constexpr int kVisible = 2;
-constexpr int kHidden = 4;
-constexpr int kInsensitive = 16;
-
 // The callbacks act only for the button that became selected, not for the one the exclusive
 // group has just deselected.
 bool IsSelectedRadio(XANCommand* sender) {
@@ -91,7 +87,7 @@ const char* XANMMediaImageDlgFrmToolBar::GetResourceFilename(int index) const {
 }
 
 void XANMMediaImageDlgFrmToolBar::BuildEditModes() {
-  EditModeFrame = new (std::nothrow) XANDlgFrame(this, "EditMode", 0x40000);
+  EditModeFrame = new (std::nothrow) XANDlgFrame(this, "EditMode", kBorder);
   if (!EditModeFrame) {
     return;
   }
@@ -113,7 +109,7 @@ void XANMMediaImageDlgFrmToolBar::BuildEditModes() {
     }
     if (!tool->offered) {
       // A tool that is never offered (Text).
-      b->SetSensitivity(kInsensitive);
+      b->SetSensitivity(kDisabled);
       b->SetVisibility(kHidden);
     }
   }
@@ -219,24 +215,24 @@ void XANMMediaImageDlgFrmToolBar::Layout() {
   if (BrushFrame) {
     XANDlgRadioButton* const* b = BrushButtons;
     for (std::size_t row = 0; row < 4; ++row) {
-      BrushFrame->SetHorizontalAttachment(static_cast<int>(row), 1,
+      BrushFrame->SetHorizontalAttachment(static_cast<int>(row), XANAttachment::kSit,
                                           {b[row * 3], b[row * 3 + 1], b[row * 3 + 2]});
     }
     for (std::size_t column = 0; column < 3; ++column) {
-      BrushFrame->SetVerticalAttachment(static_cast<int>(column), 1,
+      BrushFrame->SetVerticalAttachment(static_cast<int>(column), XANAttachment::kSit,
                                         {b[column], b[3 + column], b[6 + column], b[9 + column]});
     }
   }
   if (FillModeFrame) {
     FillModeFrame->SetHorizontalAttachment(
-        0, 1, {FillModeButtons[0], FillModeButtons[1], FillModeButtons[2]});
+        0, XANAttachment::kSit, {FillModeButtons[0], FillModeButtons[1], FillModeButtons[2]});
   }
   // The fill-mode frame takes the brush frame's place; the two are never shown together.
   if (SubToolFrame) {
-    SubToolFrame->SetHorizontalAttachment(0, 1, {BrushFrame});
-    SubToolFrame->SetVerticalAttachment(0, 1, {BrushFrame});
+    SubToolFrame->SetHorizontalAttachment(0, XANAttachment::kSit, {BrushFrame});
+    SubToolFrame->SetVerticalAttachment(0, XANAttachment::kSit, {BrushFrame});
   }
-  SetVerticalAttachment(0, 1, {EditModeFrame, SubToolFrame});
+  SetVerticalAttachment(0, XANAttachment::kSit, {EditModeFrame, SubToolFrame});
 }
 
 void XANMMediaImageDlgFrmToolBar::SetEditMode(EditMode mode) {
@@ -252,10 +248,10 @@ void XANMMediaImageDlgFrmToolBar::SetEditMode(EditMode mode) {
   if (!tool) {
     return;  // no tool: the sub-frames stay as they are
   }
-  const int brushes = tool->subFrame == ToolSubFrame::Brushes ? kVisible : kHidden;
-  const int fillModes = tool->subFrame == ToolSubFrame::FillModes ? kVisible : kHidden;
+  const int brushes = tool->subFrame == ToolSubFrame::Brushes ? kShown : kHidden;
+  const int fillModes = tool->subFrame == ToolSubFrame::FillModes ? kShown : kHidden;
   if (ToleranceFrame) {
-    ToleranceFrame->SetVisibility(tool->subFrame == ToolSubFrame::Tolerance ? kVisible : kHidden);
+    ToleranceFrame->SetVisibility(tool->subFrame == ToolSubFrame::Tolerance ? kShown : kHidden);
   }
   if (BrushFrame) {
     BrushFrame->SetVisibility(brushes);

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "editframe/XANMMediaImageEditTypes.h"
-#include "editframe/XANMMediaImageToolTable.h"
+#include "common/XANMMediaImageEditTypes.h"
+#include "common/XANMMediaImageToolTable.h"
 #include "platform/toolkit/XANDlgFrame.h"
 
 class XANDlgLabel;

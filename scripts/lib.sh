@@ -4,7 +4,7 @@
 # Debian packages the build, the tests and the editor need. Add new ones here.
 PACKAGES=(
   cmake g++ make pkg-config
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format clang-tidy
   libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev libjpeg62-turbo-dev zlib1g-dev
   # The desktop front end and its tests: Qt 6 Widgets and SVG, the OpenGL headers Qt's CMake

@@ -16,8 +16,6 @@
 XAN_IMPLEMENT_CLASS(XANMMediaImage2DViewer, XANViewer, "FolioBench")
 
 namespace {
-constexpr unsigned int kEnabled = 8;
-constexpr unsigned int kDisabled = 16;
 constexpr int kMaxZoom = 32;
 }  // namespace
 
@@ -83,7 +81,7 @@ XANDlgPushButton* XANMMediaImage2DViewer::BuildButton(XANDialog* frame, const ch
 
 void XANMMediaImage2DViewer::BuildIconFrame() {
   if (!(GetViewerStyle() & 0x2)) return;
-  XANDlgFrame* frame = new (std::nothrow) XANDlgFrame(this, "IconFrame", 0x40000);
+  XANDlgFrame* frame = new (std::nothrow) XANDlgFrame(this, "IconFrame", kBorder);
   if (!frame) return;
   AddIconFrame(frame);
   using Handler = void (XANMMediaImage2DViewer::*)(XANCommand*, XANNotification*, XANClientData);
@@ -98,7 +96,7 @@ void XANMMediaImage2DViewer::BuildIconFrame() {
   route(ZoomRealButton, &XANMMediaImage2DViewer::OnZoomReal);
   ZoomOutButton = BuildButton(frame, "ZoomOut", "I_ZoomOut");
   route(ZoomOutButton, &XANMMediaImage2DViewer::OnZoomOut);
-  ZoomEditor = new (std::nothrow) XANDlgEditor(frame, "ZoomEditor", 0x4000000);
+  ZoomEditor = new (std::nothrow) XANDlgEditor(frame, "ZoomEditor", XANDlgEditor::kReadOnly);
   ZoomInButton = BuildButton(frame, "ZoomIn", "I_ZoomIn");
   route(ZoomInButton, &XANMMediaImage2DViewer::OnZoomIn);
   MoveLeftButton = BuildButton(frame, "MoveLeft", "I_MoveLeft");
@@ -119,10 +117,10 @@ void XANMMediaImage2DViewer::BuildScrollBars() {
   const unsigned long style = GetViewerStyle();
   if (style & 0x208)
     HorizontalScrollBar =
-        new (std::nothrow) XANDlgScrollBar(this, "ViewerHorizontalScrollbar", 0x40000);
+        new (std::nothrow) XANDlgScrollBar(this, "ViewerHorizontalScrollbar", kBorder);
   if (style & 0x408)
-    VerticalScrollBar =
-        new (std::nothrow) XANDlgScrollBar(this, "ViewerVerticalScrollbar", 0x80000);
+    VerticalScrollBar = new (std::nothrow)
+        XANDlgScrollBar(this, "ViewerVerticalScrollbar", XANDlgScrollBar::kVertical);
   XANDlgScrollBar* bars[2] = {HorizontalScrollBar, VerticalScrollBar};
   const int origins[2] = {LastScrolledOriginX, LastScrolledOriginY};
   for (int i = 0; i < 2; ++i) {
@@ -530,9 +528,9 @@ void XANMMediaImage2DViewer::OnNavigator(XANCommand*, XANNotification*, XANClien
   if (Navigator && XANCommand::IsAlive(Navigator)) return;
   Navigator = new (std::nothrow) XANMMediaImageDlgNavigator(this, "Navigator", SourceImage);
   if (!Navigator) return;
-  Navigator->SetVisibility(2);
+  Navigator->SetVisibility(XANDialog::kShown);
   Navigator->SyncWithViewer(Zoom, OriginX, OriginY, VisibleWidth, VisibleHeight);
-  NavigatorButton->SetSensitivity(static_cast<int>(kDisabled));
+  NavigatorButton->SetSensitivity(kDisabled);
   NavigatorButton->Refresh(0);
   AddAnalyseNotificationCB(Navigator, Navigator->GetWindCloseNotification(),
                            &XANMMediaImage2DViewer::OnNavigatorClosed, XANClientDataFromInt(0));
@@ -540,7 +538,7 @@ void XANMMediaImage2DViewer::OnNavigator(XANCommand*, XANNotification*, XANClien
 
 void XANMMediaImage2DViewer::OnNavigatorClosed(XANCommand*, XANNotification*, XANClientData) {
   if (!NavigatorButton || !Navigator) return;
-  NavigatorButton->SetSensitivity(static_cast<int>(kEnabled));
+  NavigatorButton->SetSensitivity(kEnabled);
   NavigatorButton->Refresh(0);
   Navigator = nullptr;
 }
@@ -558,10 +556,10 @@ void XANMMediaImage2DViewer::UpdateLayout() {
     for (int i = 0; i < GetIconFrameCount(); ++i) {
       XANDlgFrame* frame = GetIconFrame(i);
       if (!frame) continue;
-      frame->SetVisibility(2);
-      SetHorizontalAttachment(1, 1, {frame});
+      frame->SetVisibility(XANDialog::kShown);
+      SetHorizontalAttachment(1, XANAttachment::kSit, {frame});
     }
-    if (GetIconFrame(0)) SetVerticalAttachment(1, 1, {GetIconFrame(0)});
+    if (GetIconFrame(0)) SetVerticalAttachment(1, XANAttachment::kSit, {GetIconFrame(0)});
     r = 2;
   }
   if (GetViewerStyle() & 0x2) {
@@ -573,28 +571,28 @@ void XANMMediaImage2DViewer::UpdateLayout() {
       for (int n = 0; n < 10; ++n) {
         if (!controls[n]) continue;
         frame->ResetAttachment(controls[n]);
-        frame->SetHorizontalAttachment(1, 5, {controls[n]});
-        frame->SetVerticalAttachment(n + 1, 1, {controls[n]});
+        frame->SetHorizontalAttachment(1, XANAttachment::kStretch, {controls[n]});
+        frame->SetVerticalAttachment(n + 1, XANAttachment::kSit, {controls[n]});
       }
     }
     if (ZoomEditor) ZoomEditor->SetVisibleTextWidth(2);
   }
   if (area) {
-    SetHorizontalAttachment(r, 1, {area});
-    SetHorizontalAttachment(3, 4, {area});
-    SetVerticalAttachment(1, 1, {area});
-    SetVerticalAttachment(3, 4, {area});
+    SetHorizontalAttachment(r, XANAttachment::kSit, {area});
+    SetHorizontalAttachment(3, XANAttachment::kExtend, {area});
+    SetVerticalAttachment(1, XANAttachment::kSit, {area});
+    SetVerticalAttachment(3, XANAttachment::kExtend, {area});
   }
   if (HorizontalScrollBar) {
-    HorizontalScrollBar->SetVisibility(2);
-    SetHorizontalAttachment(4, 1, {HorizontalScrollBar});
-    SetVerticalAttachment(1, 1, {HorizontalScrollBar});
-    SetVerticalAttachment(3, 4, {HorizontalScrollBar});
+    HorizontalScrollBar->SetVisibility(XANDialog::kShown);
+    SetHorizontalAttachment(4, XANAttachment::kSit, {HorizontalScrollBar});
+    SetVerticalAttachment(1, XANAttachment::kSit, {HorizontalScrollBar});
+    SetVerticalAttachment(3, XANAttachment::kExtend, {HorizontalScrollBar});
   }
   if (VerticalScrollBar) {
-    VerticalScrollBar->SetVisibility(2);
-    SetHorizontalAttachment(r, 1, {VerticalScrollBar});
-    SetHorizontalAttachment(3, 4, {VerticalScrollBar});
-    SetVerticalAttachment(4, 1, {VerticalScrollBar});
+    VerticalScrollBar->SetVisibility(XANDialog::kShown);
+    SetHorizontalAttachment(r, XANAttachment::kSit, {VerticalScrollBar});
+    SetHorizontalAttachment(3, XANAttachment::kExtend, {VerticalScrollBar});
+    SetVerticalAttachment(4, XANAttachment::kSit, {VerticalScrollBar});
   }
 }

@@ -25,7 +25,7 @@ class XANPixelImage;
 
 class XANMMediaImage2DViewer : public XANViewer {
   XAN_DECLARE_CLASS(XANMMediaImage2DViewer)
-  // The edit frame passes "Viewer", dialog style 0x40000 and viewer style 0xA. Viewer style:
+  // The edit frame passes "Viewer", dialog style kBorder and viewer style 0xA. Viewer style:
   // 0x2 icon frame; 0x8 both scroll bars, 0x200 horizontal only, 0x400 vertical only.
   XANMMediaImage2DViewer(XANDialog* parent, const XANString& identifier,
                          unsigned long long dialogStyle, int width, int height,

@@ -29,9 +29,9 @@ XANMMediaImageDlgNavigator::XANMMediaImageDlgNavigator(XANDialog* parent,
   BuildViewer(picture);
   BuildZoomControls();
   // The view above the zoom controls.
-  SetHorizontalAttachment(0, 1, {View});
-  SetHorizontalAttachment(1, 1, {ZoomFrame});
-  SetVerticalAttachment(0, 5, {View, ZoomFrame});
+  SetHorizontalAttachment(0, XANAttachment::kSit, {View});
+  SetHorizontalAttachment(1, XANAttachment::kSit, {ZoomFrame});
+  SetVerticalAttachment(0, XANAttachment::kStretch, {View, ZoomFrame});
   AddAnalyseNotificationCB(this, GetDiaOKNotification(), &XANMMediaImageDlgNavigator::OnClose,
                            XANClientDataFromInt(0));
   AddAnalyseNotificationCB(this, GetWindCloseNotification(), &XANMMediaImageDlgNavigator::OnClose,
@@ -146,7 +146,9 @@ void XANMMediaImageDlgNavigator::SetImage(const XANPixelImage* picture) {
 void XANMMediaImageDlgNavigator::SyncWithViewer(int zoom, int originX, int originY,
                                                 int visibleWidth, int visibleHeight) {
   if (SuppressFlag) return;
-  // Picture sides of 0 give an empty rectangle at the corner rather than a division by 0.
+  // Picture sides of 0 give an empty rectangle at the corner rather than a division by 0. The
+  // rectangle is placed on whole navigator pixels: the divisions truncate on purpose.
+  // NOLINTBEGIN(bugprone-integer-division)
   RectWidth = W > 0 ? static_cast<float>(static_cast<long long>(NW) * visibleWidth / W) : 0.0f;
   RectHeight = H > 0 ? static_cast<float>(static_cast<long long>(NH) * visibleHeight / H) : 0.0f;
   int icx = 0, icy = 0;
@@ -155,6 +157,7 @@ void XANMMediaImageDlgNavigator::SyncWithViewer(int zoom, int originX, int origi
                                  icy > originY + visibleHeight;
   const float x = W > 0 ? static_cast<float>(static_cast<long long>(NW) * originX / W) : 0.0f;
   const float y = H > 0 ? static_cast<float>(static_cast<long long>(NH) * originY / H) : 0.0f;
+  // NOLINTEND(bugprone-integer-division)
   PlaceRectangle(x, y, recentre);
   BuildOverlay();
   if (ZoomScrollbar) {
@@ -306,13 +309,14 @@ void XANMMediaImageDlgNavigator::BuildZoomControls() {
                              &XANMMediaImageDlgNavigator::OnZoomIn, XANClientDataFromInt(0));
   }
   // One row: zoom out, the scroll part, zoom in.
-  ZoomFrame->SetHorizontalAttachment(1, 3, {ZoomOutButton, ZoomScrollFrame, ZoomInButton});
-  ZoomFrame->SetVerticalAttachment(0, 1, {ZoomOutButton});
-  ZoomFrame->SetVerticalAttachment(1, 1, {ZoomScrollFrame});
-  ZoomFrame->SetVerticalAttachment(2, 1, {ZoomInButton});
+  ZoomFrame->SetHorizontalAttachment(1, XANAttachment::kCentre,
+                                     {ZoomOutButton, ZoomScrollFrame, ZoomInButton});
+  ZoomFrame->SetVerticalAttachment(0, XANAttachment::kSit, {ZoomOutButton});
+  ZoomFrame->SetVerticalAttachment(1, XANAttachment::kSit, {ZoomScrollFrame});
+  ZoomFrame->SetVerticalAttachment(2, XANAttachment::kSit, {ZoomInButton});
   if (!ZoomScrollFrame) return;
 
-  ZoomScrollbar = new (std::nothrow) XANDlgScrollBar(ZoomScrollFrame, "ZoomScrollbar", 0x40000);
+  ZoomScrollbar = new (std::nothrow) XANDlgScrollBar(ZoomScrollFrame, "ZoomScrollbar", kBorder);
   if (ZoomScrollbar) {
     ZoomScrollbar->AddRef();
     ZoomScrollbar->SetScrollRange(0, kLastScrollPos);
@@ -324,10 +328,11 @@ void XANMMediaImageDlgNavigator::BuildZoomControls() {
     AddAnalyseNotificationCB(ZoomScrollbar, ZoomScrollbar->GetScrollBarModifyNotification(),
                              &XANMMediaImageDlgNavigator::OnZoomScroll, XANClientDataFromInt(0));
   }
-  ZoomEditor = new (std::nothrow) XANDlgEditor(ZoomScrollFrame, "ZoomEditor", 0x4000000);
+  ZoomEditor =
+      new (std::nothrow) XANDlgEditor(ZoomScrollFrame, "ZoomEditor", XANDlgEditor::kReadOnly);
   if (ZoomEditor) ZoomEditor->SetVisibleTextWidth(2);
   // The text above the bar.
-  ZoomScrollFrame->SetHorizontalAttachment(0, 5, {ZoomEditor});
-  ZoomScrollFrame->SetHorizontalAttachment(1, 5, {ZoomScrollbar});
-  ZoomScrollFrame->SetVerticalAttachment(0, 5, {ZoomEditor, ZoomScrollbar});
+  ZoomScrollFrame->SetHorizontalAttachment(0, XANAttachment::kStretch, {ZoomEditor});
+  ZoomScrollFrame->SetHorizontalAttachment(1, XANAttachment::kStretch, {ZoomScrollbar});
+  ZoomScrollFrame->SetVerticalAttachment(0, XANAttachment::kStretch, {ZoomEditor, ZoomScrollbar});
 }

@@ -4,7 +4,7 @@
 // its owner hands it a picture that already has its on-screen size. The picture is not
 // owned; its owner keeps it alive while it is drawn.
 
-#include "editor/XANRasterPadExport.h"
+#include "common/XANRasterPadExport.h"
 #include "platform/viewer/XANGraphicPrimitive.h"
 
 class XANPixelImage;

@@ -3,7 +3,7 @@
 // forwards drawing, the picture query and picture changes to it. The picture itself is not
 // owned. The owner sets the real extent (SetBoundingElement) and asks its viewer to redraw.
 
-#include "editor/XANRasterPadExport.h"
+#include "common/XANRasterPadExport.h"
 #include "platform/viewer/XAN2DRep.h"
 
 class XANMMediaImageRGBAGP;

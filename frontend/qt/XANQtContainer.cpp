@@ -10,10 +10,9 @@
 #include "frontend/qt/XANQtPixelView.h"
 #include "platform/image/XANMMediaImageDlgFrmPreview.h"
 #include "platform/toolkit/XANDialog.h"
+#include "platform/toolkit/XANDlgFrame.h"
 
 namespace {
-constexpr unsigned long long kBorder = 0x40000;
-constexpr unsigned long long kBare = 0x80000;
 constexpr int kMargin = 4;
 }  // namespace
 
@@ -32,7 +31,7 @@ bool XANQtContainer::HasOwnTitle(const XANDialog* object) {
 XANQtContainer::XANQtContainer(XANQtPresenter& presenter, XANDialog* model, QWidget* parent)
     : QFrame(parent), XANQtView(presenter, model) {
   const unsigned long long style = model->GetStyle();
-  const bool bare = (style & kBare) != 0;
+  const bool bare = (style & XANDlgFrame::kBare) != 0;
   const int margin = bare ? 0 : kMargin;
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
@@ -41,7 +40,7 @@ XANQtContainer::XANQtContainer(XANQtPresenter& presenter, XANDialog* model, QWid
     group_ = new QGroupBox(Text(model->GetTitle()), this);
     outer->addWidget(group_);
     body_ = group_;
-  } else if (!bare && (style & kBorder)) {
+  } else if (!bare && (style & XANDlgFrame::kBorder)) {
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
   }
 

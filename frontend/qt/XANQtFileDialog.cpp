@@ -67,7 +67,7 @@ void XANQtFileDialog::Sync(XANChange what) {
       break;
     }
     case XANChange::Visibility:
-      if (model->GetVisibility() != 2) {
+      if (model->GetVisibility() != XANDialog::kShown) {
         hide();
       } else {
         show();
@@ -83,7 +83,7 @@ void XANQtFileDialog::Sync(XANChange what) {
 void XANQtFileDialog::accept() {
   const QStringList chosen = selectedFiles();
   if (chosen.isEmpty() || chosen.first().isEmpty()) return;
-  const QString path = chosen.first();
+  const QString& path = chosen.first();
   if (QFileInfo(path).isDir()) {
     setDirectory(path);
     return;

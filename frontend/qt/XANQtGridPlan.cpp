@@ -13,7 +13,7 @@ namespace {
 // index of the farthest line it extends to.
 struct Placement {
   int start = -1;
-  int kind = 1;
+  int kind = XANAttachment::kSit;
   int end = -1;
 };
 
@@ -27,7 +27,7 @@ Placement Place(const std::vector<XANAttachment>& attachments, XANAttachment::Di
   for (const XANAttachment& a : attachments) {
     if (a.direction != direction || a.child != child) continue;
     const int index = IndexOf(lines, a.line);
-    if (a.kind == 4) {
+    if (a.kind == XANAttachment::kExtend) {
       p.end = std::max(p.end, index);
     } else if (p.start < 0) {
       p.start = index;
@@ -40,8 +40,8 @@ Placement Place(const std::vector<XANAttachment>& attachments, XANAttachment::Di
 }
 
 Qt::Alignment Align(const Placement& p, bool horizontal, bool spans) {
-  if (spans || p.kind == 5) return {};
-  if (p.kind == 3) return horizontal ? Qt::AlignHCenter : Qt::AlignVCenter;
+  if (spans || p.kind == XANAttachment::kStretch) return {};
+  if (p.kind == XANAttachment::kCentre) return horizontal ? Qt::AlignHCenter : Qt::AlignVCenter;
   return horizontal ? Qt::AlignLeft : Qt::AlignTop;
 }
 
@@ -99,7 +99,7 @@ XANQtGridPlan::XANQtGridPlan(const XANDialog* container) {
     if (unplacedInRow[e.row.start] == 1) {
       e.column.start = 0;
       e.column.end = std::max(0, static_cast<int>(columns.size()) - 1);
-      e.column.kind = 5;
+      e.column.kind = XANAttachment::kStretch;
       continue;
     }
     int& used = newColumnsByRow[e.row.start];
@@ -119,8 +119,8 @@ XANQtGridPlan::XANQtGridPlan(const XANDialog* container) {
     c.rowSpan = std::max(1, e.row.end - e.row.start + 1);
     c.columnSpan = std::max(1, e.column.end - e.column.start + 1);
     c.alignment = Align(e.row, false, c.rowSpan > 1) | Align(e.column, true, c.columnSpan > 1);
-    if (e.row.kind == 5) rowStretch_[static_cast<std::size_t>(c.row)] = true;
-    if (e.column.kind == 5 && c.columnSpan == 1) {
+    if (e.row.kind == XANAttachment::kStretch) rowStretch_[static_cast<std::size_t>(c.row)] = true;
+    if (e.column.kind == XANAttachment::kStretch && c.columnSpan == 1) {
       columnStretch_[static_cast<std::size_t>(c.column)] = true;
     }
     if (c.rowSpan > 1) farRows[static_cast<std::size_t>(c.row + c.rowSpan - 1)] = true;

@@ -150,7 +150,7 @@ void XANQtPresenter::Settle(const XANDialog* object) {
 
 void XANQtPresenter::Present(XANDialog* object) {
   if (!object || ViewOf(object) || !complete_.count(object)) return;
-  if (object->GetVisibility() != 2) return;
+  if (object->GetVisibility() != XANDialog::kShown) return;
   XANQtView* view = nullptr;
   XANDialog* father = object->GetDialogFather();
   if (object->IsWindow()) {

@@ -25,10 +25,10 @@ void XANQtView::Sync(XANChange what) {
   if (!model_ || !widget) return;
   switch (what) {
     case XANChange::Visibility:
-      widget->setVisible(model_->GetVisibility() == 2);
+      widget->setVisible(model_->GetVisibility() == XANDialog::kShown);
       break;
     case XANChange::Sensitivity:
-      widget->setEnabled(model_->GetSensitivity() == 8);
+      widget->setEnabled(model_->GetSensitivity() == XANDialog::kEnabled);
       break;
     case XANChange::Refresh:
       widget->update();

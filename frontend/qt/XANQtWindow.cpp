@@ -61,10 +61,10 @@ void XANQtWindow::Sync(XANChange what) {
       setWindowTitle(Text(model->GetTitle()));
       break;
     case XANChange::Sensitivity:
-      setEnabled(model->GetSensitivity() == 8);
+      setEnabled(model->GetSensitivity() == XANDialog::kEnabled);
       break;
     case XANChange::Visibility:
-      if (model->GetVisibility() != 2) {
+      if (model->GetVisibility() != XANDialog::kShown) {
         hide();
         break;
       }

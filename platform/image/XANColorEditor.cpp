@@ -32,8 +32,8 @@ XANColorEditor::XANColorEditor(XANDialog* father, const XANString& identifier,
                              XANClientDataFromInt(i));
     AddAnalyseNotificationCB(slider, slider->GetSliderModifyNotification(),
                              &XANColorEditor::OnSlider, XANClientDataFromInt(i));
-    SetHorizontalAttachment(i, 5, {slider});
-    SetVerticalAttachment(0, 5, {slider});
+    SetHorizontalAttachment(i, XANAttachment::kStretch, {slider});
+    SetVerticalAttachment(0, XANAttachment::kStretch, {slider});
   }
   swatch_ = XANPixelImage::Create(kSwatchSide, kSwatchSide, XANPixelImage::kRGBA);
   Paint();

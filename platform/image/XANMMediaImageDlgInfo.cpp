@@ -37,9 +37,9 @@ void AddRow(XANDialog* window, int row, const char* caption, const char* valueId
   if (text) {
     text->SetTitle(value);
   }
-  window->SetHorizontalAttachment(row, 5, {label, text});
-  window->SetVerticalAttachment(0, 1, {label});
-  window->SetVerticalAttachment(1, 5, {text});
+  window->SetHorizontalAttachment(row, XANAttachment::kStretch, {label, text});
+  window->SetVerticalAttachment(0, XANAttachment::kSit, {label});
+  window->SetVerticalAttachment(1, XANAttachment::kStretch, {text});
 }
 
 }  // namespace

@@ -92,6 +92,8 @@ class XANPixelImage : public XANBaseUnknown {
  private:
   // Create without zeroing the pixels (for copies that overwrite every byte).
   static XANPixelImage* CreateRaw(int width, int height, int format, bool zero);
+  // The pixels of a picture CreateRaw just made with a positive size.
+  unsigned char* NewPixels();
   bool HasPixels() const { return buffer_ || window_; }
   int width_, height_, format_;
   XANPixelBuffer* buffer_ = nullptr;

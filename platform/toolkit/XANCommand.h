@@ -30,6 +30,8 @@ using XANClientData = void*;
 
 // Client data helpers for integer values (modes, codes).
 inline XANClientData XANClientDataFromInt(long v) {
+  // The toolkit's client data is a pointer; an integer in it is never dereferenced.
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
   return reinterpret_cast<XANClientData>(static_cast<std::intptr_t>(v));
 }
 inline long XANClientDataToInt(XANClientData d) {

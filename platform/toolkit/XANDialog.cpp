@@ -68,7 +68,7 @@ void XANDialog::SetSensitivity(int sensitivity) {
 bool XANDialog::IsReachable() const {
   if (!IsAlive(this)) return false;
   for (const XANDialog* d = this; d; d = d->GetDialogFather()) {
-    if (d->visibility_ != 2 || d->sensitivity_ != 8) return false;
+    if (d->visibility_ != kShown || d->sensitivity_ != kEnabled) return false;
     if (d->isWindow_) return true;
   }
   return true;
@@ -177,7 +177,8 @@ bool FindLine(const std::vector<XANAttachment>& attachments, XANAttachment::Dire
               const XANDialog* child, int& line, int& kind) {
   for (const XANAttachment& a : attachments) {
     if (a.direction == direction && a.child == child &&
-        (a.kind == 1 || a.kind == 3 || a.kind == 5)) {
+        (a.kind == XANAttachment::kSit || a.kind == XANAttachment::kCentre ||
+         a.kind == XANAttachment::kStretch)) {
       line = a.line;
       kind = a.kind;
       return true;

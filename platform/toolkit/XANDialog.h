@@ -3,9 +3,11 @@
 // signal (XANApplication::NotifyChanged) for a presenter.
 //
 // Values (any other value is ignored):
-//   visibility  2 shown, 4 hidden. Controls and frames start shown; windows (XANDlgDialog and
-//               its kinds) start hidden until their owner shows them.
-//   sensitivity 8 enabled, 16 disabled; objects start enabled.
+//   visibility  2 shown (kShown), 4 hidden (kHidden). Controls and frames start shown; windows
+//               (XANDlgDialog and its kinds) start hidden until their owner shows them.
+//   sensitivity 8 enabled (kEnabled), 16 disabled (kDisabled); objects start enabled.
+// Style 0x40000 (kBorder) is the bordered style: a frame draws a border for it (XANDlgFrame);
+// the other objects record it.
 // An object is reachable by the user (XANInputDriver, the presenter) only when it and every
 // father up to and including its window are shown and enabled (a window inside another
 // window depends only on itself; an object outside any window on all its fathers).
@@ -17,12 +19,12 @@
 //
 // Layout: a frame or window records grid attachments of its children. Horizontal attachment
 // lines are rows, vertical lines are columns; line numbers are sparse (the presenter keeps
-// their order, not their values). Attachment kinds:
-//   1 the child sits on this line (top / left aligned)
-//   3 the child sits on this line, centred in its cell
-//   4 the child extends to this line (its far edge): with a kind-1 attachment on line a and a
-//     kind-4 one on line b the child spans lines a … b
-//   5 the child sits on this line and stretches with the window
+// their order, not their values). Attachment kinds (XANAttachment::k...):
+//   1 kSit     the child sits on this line (top / left aligned)
+//   3 kCentre  the child sits on this line, centred in its cell
+//   4 kExtend  the child extends to this line (its far edge): with a kind-1 attachment on
+//              line a and a kind-4 one on line b the child spans lines a … b
+//   5 kStretch the child sits on this line and stretches with the window
 // A null child in an attachment call is skipped; an attachment given twice is recorded once;
 // a destroyed child's attachments are removed from its father.
 //
@@ -40,6 +42,7 @@
 class XANPixelImage;
 
 struct XANAttachment {
+  static constexpr int kSit = 1, kCentre = 3, kExtend = 4, kStretch = 5;
   enum Direction { Horizontal, Vertical };
   Direction direction;
   int line;
@@ -53,6 +56,10 @@ class XANDialog : public XANCommand {
   ~XANDialog() override;
 
   XANDialog* GetDialogFather() const;  // the father as a dialog object, or null
+
+  static constexpr int kShown = 2, kHidden = 4;
+  static constexpr int kEnabled = 8, kDisabled = 16;
+  static constexpr unsigned long long kBorder = 0x40000;
 
   virtual void SetVisibility(int visibility);
   int GetVisibility() const { return visibility_; }

@@ -12,7 +12,7 @@ constexpr unsigned long long kOKCancel = 0x02000000, kInformation = 0x08000000;
 XANDlgDialog::XANDlgDialog(XANDialog* father, const XANString& identifier, unsigned long long style)
     : XANDialog(father, identifier, style) {
   isWindow_ = true;
-  visibility_ = 4;
+  visibility_ = kHidden;
 }
 
 XANDlgDialog::~XANDlgDialog() = default;

@@ -152,7 +152,7 @@ XANUnicodeString XANMsgCatalog::BuildMessage(const char* catalog, const char* ke
     if (text[i] == '/' && i + 2 < text.size() && text[i + 1] == 'p' && text[i + 2] >= '1' &&
         text[i + 2] <= '9') {
       int index = text[i + 2] - '1';
-      if (index < paramCount) {
+      if (params && index < paramCount) {
         out += params[index].Std();
         i += 2;
         continue;

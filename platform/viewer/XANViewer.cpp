@@ -154,15 +154,15 @@ void XANViewer::UpdateLayout() {
   for (XANDlgFrame* frame : iconFrames_) {
     if (!XANCommand::IsAlive(frame)) continue;
     ResetAttachment(frame);
-    frame->SetVisibility(2);
-    SetHorizontalAttachment(1, 1, {frame});
-    SetVerticalAttachment(column++, 1, {frame});
+    frame->SetVisibility(XANDialog::kShown);
+    SetHorizontalAttachment(1, XANAttachment::kSit, {frame});
+    SetVerticalAttachment(column++, XANAttachment::kSit, {frame});
   }
   if (blackBox_) {
-    SetHorizontalAttachment(2, 1, {blackBox_});
-    SetHorizontalAttachment(3, 4, {blackBox_});
-    SetVerticalAttachment(1, 1, {blackBox_});
-    SetVerticalAttachment(3, 4, {blackBox_});
+    SetHorizontalAttachment(2, XANAttachment::kSit, {blackBox_});
+    SetHorizontalAttachment(3, XANAttachment::kExtend, {blackBox_});
+    SetVerticalAttachment(1, XANAttachment::kSit, {blackBox_});
+    SetVerticalAttachment(3, XANAttachment::kExtend, {blackBox_});
   }
 }
 

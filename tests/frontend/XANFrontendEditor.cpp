@@ -24,7 +24,7 @@ void XANFrontendEditor::Host(const std::function<XANMMediaImageDlgEdit*(XANDialo
           [this, kind](XANCommand*, XANNotification*, XANClientData) { ends_.push_back(kind); },
           nullptr);
     }
-    editor_->SetVisibility(2);
+    editor_->SetVisibility(XANDialog::kShown);
   });
 }
 

@@ -80,7 +80,7 @@ class PresenterTest : public QObject {
       window_ = new XANDlgDialog(XANApplication::Instance().GetRoot(), "Demo", style);
       window_->SetTitle("Demo window");
       frame = new XANDlgFrame(window_, "Body", 0);
-      window_->SetVisibility(2);
+      window_->SetVisibility(XANDialog::kShown);
     });
     return frame;
   }
@@ -102,34 +102,34 @@ class PresenterTest : public QObject {
     XANDlgLabel* wide;
     XANFrontendTest::Event([&] {
       window_ = new XANDlgDialog(XANApplication::Instance().GetRoot(), "Demo", 0x400);
-      auto* grid = new XANDlgFrame(window_, "Grid", 0x40000);
+      auto* grid = new XANDlgFrame(window_, "Grid", XANDialog::kBorder);
       a = new XANDlgPushButton(grid, "A");
       b = new XANDlgPushButton(grid, "B");
       c = new XANDlgPushButton(grid, "C");
       d = new XANDlgPushButton(grid, "D");
       wide = new XANDlgLabel(grid, "Wide");
       wide->SetTitle("a label across both columns");
-      grid->SetHorizontalAttachment(10, 1, {a, b});
-      grid->SetHorizontalAttachment(30, 1, {c, d});
-      grid->SetHorizontalAttachment(45, 1, {wide});
-      grid->SetVerticalAttachment(5, 1, {a, c, wide});
-      grid->SetVerticalAttachment(90, 1, {b, d});
-      grid->SetVerticalAttachment(90, 4, {wide});
+      grid->SetHorizontalAttachment(10, XANAttachment::kSit, {a, b});
+      grid->SetHorizontalAttachment(30, XANAttachment::kSit, {c, d});
+      grid->SetHorizontalAttachment(45, XANAttachment::kSit, {wide});
+      grid->SetVerticalAttachment(5, XANAttachment::kSit, {a, c, wide});
+      grid->SetVerticalAttachment(90, XANAttachment::kSit, {b, d});
+      grid->SetVerticalAttachment(90, XANAttachment::kExtend, {wide});
       auto* row = new XANDlgFrame(window_, "Row", 0);
       r1 = new XANDlgPushButton(row, "R1");
       r2 = new XANDlgPushButton(row, "R2");
       r3 = new XANDlgPushButton(row, "R3");
       later = new XANDlgPushButton(row, "Later");
-      later->SetVisibility(4);
-      row->SetHorizontalAttachment(0, 1, {r1, r2, r3, later});
+      later->SetVisibility(XANDialog::kHidden);
+      row->SetHorizontalAttachment(0, XANAttachment::kSit, {r1, r2, r3, later});
       auto* column = new XANDlgFrame(window_, "Column", 0);
       s1 = new XANDlgPushButton(column, "S1");
       s2 = new XANDlgPushButton(column, "S2");
-      column->SetVerticalAttachment(0, 1, {s1, s2});
-      window_->SetHorizontalAttachment(0, 1, {grid});
-      window_->SetHorizontalAttachment(1, 1, {row});
-      window_->SetHorizontalAttachment(2, 1, {column});
-      window_->SetVisibility(2);
+      column->SetVerticalAttachment(0, XANAttachment::kSit, {s1, s2});
+      window_->SetHorizontalAttachment(0, XANAttachment::kSit, {grid});
+      window_->SetHorizontalAttachment(1, XANAttachment::kSit, {row});
+      window_->SetHorizontalAttachment(2, XANAttachment::kSit, {column});
+      window_->SetVisibility(XANDialog::kShown);
     });
     QWidget* top = presenter_->WidgetOf(window_);
     QVERIFY(top && top->isVisible() && top->isWindow());
@@ -156,7 +156,7 @@ class PresenterTest : public QObject {
     QVERIFY(p1.top() > q1.bottom());
 
     QVERIFY(!W(later));
-    XANFrontendTest::Event([&] { later->SetVisibility(2); });
+    XANFrontendTest::Event([&] { later->SetVisibility(XANDialog::kShown); });
     QCoreApplication::processEvents();
     QVERIFY(W(later) && W(later)->isVisible());
     QCOMPARE(InWindow(W(later)).top(), InWindow(W(r3)).top());
@@ -172,7 +172,7 @@ class PresenterTest : public QObject {
     XANFrontendTest::Event([&] {
       label = new XANDlgLabel(body, "Note");
       button = new XANDlgPushButton(body, "Go");
-      body->SetHorizontalAttachment(0, 1, {label, button});
+      body->SetHorizontalAttachment(0, XANAttachment::kSit, {label, button});
     });
     auto* top = qobject_cast<XANQtWindow*>(presenter_->WidgetOf(window_));
     QVERIFY(top);
@@ -184,7 +184,7 @@ class PresenterTest : public QObject {
     XANFrontendTest::Event([&] {
       window_->SetTitle("Renamed");
       label->SetTitle("Changed text");
-      button->SetSensitivity(16);
+      button->SetSensitivity(XANDialog::kDisabled);
     });
     QCOMPARE(top->windowTitle(), QString("Renamed"));
     QCOMPARE(W<QLabel>(label)->text(), QString("Changed text"));
@@ -201,13 +201,13 @@ class PresenterTest : public QObject {
              (std::vector<std::string>{"DiaAPPLY", "DiaOK", "DiaCANCEL", "WindClose"}));
     QVERIFY(top->isVisible());
 
-    XANFrontendTest::Event([&] { window_->SetVisibility(4); });
+    XANFrontendTest::Event([&] { window_->SetVisibility(XANDialog::kHidden); });
     QVERIFY(!top->isVisible());
 
     XANDlgDialog* plain = nullptr;
     XANFrontendTest::Event([&] {
       plain = new XANDlgDialog(XANApplication::Instance().GetRoot(), "Plain", 0x400);
-      plain->SetVisibility(2);
+      plain->SetVisibility(XANDialog::kShown);
     });
     auto* plainTop = qobject_cast<XANQtWindow*>(presenter_->WidgetOf(plain));
     QVERIFY(plainTop && plainTop->Button(QDialogButtonBox::Ok));
@@ -247,7 +247,8 @@ class PresenterTest : public QObject {
       editor = new XANDlgEditor(body, "Name");
       readOnly = new XANDlgEditor(body, "Shown", XANDlgEditor::kReadOnly);
       readOnly->SetText("fixed");
-      body->SetVerticalAttachment(0, 1, {push, group, slider, spinner, combo, editor, readOnly});
+      body->SetVerticalAttachment(0, XANAttachment::kSit,
+                                  {push, group, slider, spinner, combo, editor, readOnly});
     });
     Heard heard;
     Listen(window_, nullptr, "PushBActivate", heard);
@@ -319,7 +320,7 @@ class PresenterTest : public QObject {
     std::vector<int> answers;
     XANFrontendTest::Event([&] {
       ask = new XANDlgPushButton(body, "Ask");
-      body->SetHorizontalAttachment(0, 1, {ask});
+      body->SetHorizontalAttachment(0, XANAttachment::kSit, {ask});
     });
     window_->AddCallback(
         ask, "PushBActivate",
@@ -359,7 +360,7 @@ class PresenterTest : public QObject {
       file->SetFilterStrings(&description, &pattern, 1);
       file->SetDirectory(folder.path().toStdString());
       file->SetFileName("picture.bmp");
-      file->SetVisibility(2);
+      file->SetVisibility(XANDialog::kShown);
     });
     Heard heard;
     Listen(window_, file, "DiaOK", heard);

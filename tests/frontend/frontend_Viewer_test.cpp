@@ -3,6 +3,7 @@
 // where one framebuffer pixel must be a whole 2 x 2 block of screen pixels.
 
 #include <QTest>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -66,7 +67,7 @@ class ViewerTest : public QObject {
   std::vector<Gesture> gestures_;
 
   QWidget* Area() const { return presenter_->WidgetOf(viewer_->GetBlackBox()); }
-  int Scale() const { return static_cast<int>(Area()->devicePixelRatioF() + 0.5); }
+  int Scale() const { return static_cast<int>(std::lround(Area()->devicePixelRatioF())); }
 
  private slots:
   void initTestCase() { XANQtMessages::DropPlatformNoise(); }
@@ -78,7 +79,7 @@ class ViewerTest : public QObject {
       viewer_ = new KeyViewer(window_);
       viewer_->SetBackgroundColor(0.2f, 0.4f, 0.6f);
       viewer_->SetGraduatedBackground(1);
-      window_->SetVisibility(2);
+      window_->SetVisibility(XANDialog::kShown);
     });
     XANFrontendTest::Event([&] { viewer_->Draw(); });
     XANIndicator* indicator = viewer_->GetDefaultBackgroundIndicator();

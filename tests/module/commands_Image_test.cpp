@@ -132,7 +132,7 @@ TEST_F(ImageCommandTest, PropertiesShowThePictureAndForgetTheWindowWhenItCloses)
     auto* info = Host().Driver().FindAs<XANMMediaImageDlgInfo>(kInfo);
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info, frame_->GetInfoDialog());
-    EXPECT_EQ(info->GetVisibility(), 2);
+    EXPECT_EQ(info->GetVisibility(), XANDialog::kShown);
     EXPECT_EQ(info->GetSizeText(), "10 x 6 pixels");
     EXPECT_EQ(info->GetFormatText(), "RGBA (format 3)");
     EXPECT_EQ(info->GetPathText(), "Editor");
@@ -148,10 +148,9 @@ TEST_F(ImageCommandTest, PropertiesShowThePictureAndForgetTheWindowWhenItCloses)
 // picture from under it.
 TEST_F(ImageCommandTest, PropertiesOutliveANewPicture) {
   ASSERT_TRUE(Press("Property"));
-  XANPixelImage* other = MakeFilledPicture(3, 2, XANPixelImage::kRGBA, Rgba(1, 2, 3));
+  ImageRef other(MakeFilledPicture(3, 2, XANPixelImage::kRGBA, Rgba(1, 2, 3)));
   ASSERT_NE(other, nullptr);
   App().RunEvent([&] { frame_->InstallImage(other); });
-  other->Release();
   auto* info = Host().Driver().FindAs<XANMMediaImageDlgInfo>(kInfo);
   ASSERT_NE(info, nullptr);
   EXPECT_EQ(info->GetSizeText(), "10 x 6 pixels");
@@ -167,7 +166,7 @@ class BrightnessTest : public ImageCommandTest {
     ASSERT_TRUE(Press("Brightness"));
     ASSERT_NE(frame_->GetColorAdjust(), nullptr);
     ASSERT_EQ(frame_->GetColorAdjust(), Host().Driver().Find(kAdjust));
-    EXPECT_EQ(frame_->GetColorAdjust()->GetVisibility(), 2);
+    EXPECT_EQ(frame_->GetColorAdjust()->GetVisibility(), XANDialog::kShown);
   }
   // The brightness the dialog now holds (the slider snaps to its steps).
   float SetBrightness(double value) {
@@ -192,7 +191,7 @@ class BrightnessTest : public ImageCommandTest {
 TEST_F(BrightnessTest, CancelAndTheCloseBoxPutThePixelsBack) {
   for (bool closeBox : {false, true}) {
     SCOPED_TRACE(closeBox ? "close box" : "Cancel");
-    XANPixelImage* opening = Snapshot();
+    ImageRef opening(Snapshot());
     Open();
     SetBrightness(0.6);
     ASSERT_TRUE(Host().Driver().SetSliderValue(kGamma, 2.0));
@@ -204,12 +203,11 @@ TEST_F(BrightnessTest, CancelAndTheCloseBoxPutThePixelsBack) {
     EXPECT_EQ(Shown(2, 2), PixelAt(opening, 2, 2) & 0xFFFFFF);
     EXPECT_EQ(Mark(), '*');  // the revert came as an update
     ExpectClosed();
-    opening->Release();
   }
 }
 
 TEST_F(BrightnessTest, SlidersAloneThenCancelLeaveThePictureAndSetTheMark) {
-  XANPixelImage* opening = Snapshot();
+  ImageRef opening(Snapshot());
   Open();
   SetBrightness(-0.7);
   ASSERT_TRUE(Host().Driver().SetSliderValue(kContrast, 0.3));
@@ -218,11 +216,10 @@ TEST_F(BrightnessTest, SlidersAloneThenCancelLeaveThePictureAndSetTheMark) {
   EXPECT_TRUE(SamePixels(Host().WorkingPicture(), opening));
   EXPECT_EQ(Mark(), '*');
   ExpectClosed();
-  opening->Release();
 }
 
 TEST_F(BrightnessTest, AppliesDoNotAccumulateAndOkAdjustsOnce) {
-  XANPixelImage* opening = Snapshot();
+  ImageRef opening(Snapshot());
   Open();
   SetBrightness(0.5);
   ASSERT_TRUE(Host().Driver().PressApply(kAdjust));
@@ -234,10 +231,9 @@ TEST_F(BrightnessTest, AppliesDoNotAccumulateAndOkAdjustsOnce) {
   ASSERT_TRUE(Host().Driver().PressOK(kAdjust));
   EXPECT_TRUE(AdjustedBy(opening, second, Host().WorkingPicture()));
   ExpectClosed();
-  opening->Release();
 
   // OK without Apply adjusts the picture of that moment once; the new dialog starts neutral.
-  XANPixelImage* before = Snapshot();
+  ImageRef before(Snapshot());
   Open();
   for (const char* path : {kBrightness, kContrast, kGamma}) {
     auto* slider = Host().Driver().FindAs<XANDlgSlider>(path);
@@ -249,7 +245,6 @@ TEST_F(BrightnessTest, AppliesDoNotAccumulateAndOkAdjustsOnce) {
   ASSERT_TRUE(Host().Driver().PressOK(kAdjust));
   EXPECT_TRUE(AdjustedBy(before, third, Host().WorkingPicture()));
   ExpectClosed();
-  before->Release();
 }
 
 // Once the dialog has closed the edit frame listens to it no more, even while it still
@@ -296,7 +291,7 @@ TEST_F(BrightnessTest, ClosingAnOlderDialogKeepsTheNewerOne) {
 TEST_F(ImageCommandTest, EditRequestsOpenTheColorDialogOnTheSwatch) {
   XANMMediaImageDlgColorEdit* edit = frame_->GetColorEdit();
   ASSERT_NE(edit, nullptr);
-  EXPECT_EQ(edit->GetVisibility(), 4);
+  EXPECT_EQ(edit->GetVisibility(), XANDialog::kHidden);
   auto editorColor = [&] {
     int r = -1, g = -1, b = -1, h, s, v;
     edit->GetColorEditor()->GetIntPreviewColor(r, g, b, h, s, v);
@@ -308,7 +303,7 @@ TEST_F(ImageCommandTest, EditRequestsOpenTheColorDialogOnTheSwatch) {
       Host().Driver().DoubleClickAt("Editor/Frame/Palette/ColorViewer", 4 + 20 * 6 + 8.5, 32.5));
   int r = 0, g = 0, b = 0;
   frame_->GetPalette()->GetTableColor(6, r, g, b);
-  EXPECT_EQ(edit->GetVisibility(), 2);
+  EXPECT_EQ(edit->GetVisibility(), XANDialog::kShown);
   EXPECT_EQ(editorColor(), Rgba(r, g, b));
   EXPECT_EQ(edit->TargetFrame, frame_->GetPalette());
 

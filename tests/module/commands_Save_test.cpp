@@ -63,10 +63,9 @@ class SaveTest : public EditorHostTest {
   }
   // The file read back equals the working picture.
   void ExpectWrittenPicture(const std::string& path) {
-    XANPixelImage* back = XANPixelImage::CreateFromFile(path.c_str(), 1, 0);
+    ImageRef back(XANPixelImage::CreateFromFile(path.c_str(), 1, 0));
     ASSERT_NE(back, nullptr) << path;
     EXPECT_TRUE(SamePixels(back, Host().WorkingPicture()));
-    back->Release();
   }
 
   XANPixelImage* picture_ = nullptr;
@@ -80,7 +79,7 @@ TEST_F(SaveTest, DialogFirstProposesTheEditorsNameWithTheBitmapFilter) {
   XANDlgFile* dialog = Dialog();
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog, Host().Frame()->GetSaveDialog());
-  EXPECT_EQ(dialog->GetVisibility(), 2);
+  EXPECT_EQ(dialog->GetVisibility(), XANDialog::kShown);
   EXPECT_TRUE(dialog->IsSaveDialog());
   EXPECT_EQ(dialog->GetFileName(), "Editor");
   EXPECT_EQ(dialog->GetDirectory(), "");

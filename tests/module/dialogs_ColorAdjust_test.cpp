@@ -15,9 +15,12 @@
 #include "platform/image/XANPixelImage.h"
 #include "platform/toolkit/XANDlgLabel.h"
 #include "platform/toolkit/XANDlgSlider.h"
+#include "tests/support/TestPictures.h"
 #include "tests/support/ToolkitFixture.h"
 
 namespace {
+
+using xantest::ImageRef;
 
 constexpr const char* kDialog = "Host/Color adjust";
 constexpr const char* kBrightness = "Host/Color adjust/ColorAdjust/BrightnessSlider";
@@ -79,7 +82,7 @@ class ColorAdjustTest : public ToolkitFixture {
     XANEventScope scope;
     dialog = new (std::nothrow) XANMMediaImageDlgColorAdjust(host, image, withApply);
     if (dialog) {
-      dialog->SetVisibility(2);
+      dialog->SetVisibility(XANDialog::kShown);
     }
     return dialog;
   }
@@ -311,10 +314,10 @@ TEST_F(ColorAdjustTest, DragsChangeOnlyTheModifiedPreview) {
 }
 
 TEST_F(ColorAdjustTest, RefusedPictureOpensAnEmptyDialog) {
-  XANPixelImage* greyAlpha = Gradient(XANPixelImage::kGreyAlpha);
+  ImageRef greyAlpha(Gradient(XANPixelImage::kGreyAlpha));
   ASSERT_NE(greyAlpha, nullptr);
   const std::vector<unsigned char> before = Bytes(greyAlpha);
-  for (XANPixelImage* image : {greyAlpha, static_cast<XANPixelImage*>(nullptr)}) {
+  for (XANPixelImage* image : {greyAlpha.get(), static_cast<XANPixelImage*>(nullptr)}) {
     SCOPED_TRACE(image ? "format 4" : "no picture");
     heard.clear();
     ASSERT_NE(Open(image), nullptr);
@@ -333,7 +336,6 @@ TEST_F(ColorAdjustTest, RefusedPictureOpensAnEmptyDialog) {
   }
   EXPECT_EQ(Bytes(greyAlpha), before);
   EXPECT_EQ(greyAlpha->GetRefCount(), 1u);
-  greyAlpha->Release();
 }
 
 TEST_F(ColorAdjustTest, WithoutApplyCancelLeavesThePictureAndOkAdjustsItOnce) {
@@ -353,13 +355,12 @@ TEST_F(ColorAdjustTest, OwnerLettingGoOfThePictureWhileOpenIsSafe) {
   const Step::Kind endings[] = {Step::Ok, Step::Cancel, Step::Close};
   for (Step::Kind ending : endings) {
     SCOPED_TRACE(ending);
-    XANPixelImage* working = Gradient();
+    ImageRef working(Gradient());
     ASSERT_NE(Open(working), nullptr);
     EXPECT_EQ(working->GetRefCount(), 2u);
     ASSERT_TRUE(Driver().SetSliderValue(kBrightness, 0.3));
     ASSERT_TRUE(Driver().PressApply(kDialog));
     // A new icon replaces the working picture: its owner releases the old one.
-    working->Release();
     EXPECT_EQ(dialog->GetEditedImage()->GetWidth(), 16);
     ASSERT_TRUE(ending == Step::Ok       ? Driver().PressOK(kDialog)
                 : ending == Step::Cancel ? Driver().PressCancel(kDialog)

@@ -43,7 +43,7 @@ class NewDialogTest : public ToolkitFixture {
     XANEventScope scope;
     dialog = new (std::nothrow) XANMMediaImageDlgNew(host, style, width, height);
     if (dialog) {
-      dialog->SetVisibility(2);
+      dialog->SetVisibility(XANDialog::kShown);
     }
     return dialog;
   }
@@ -157,7 +157,7 @@ TEST_F(NewDialogTest, ImageVariantHasOnlySpinnersFrom1To2000) {
   EXPECT_EQ(dialog->GetTitle().Std(), "New Image");
   EXPECT_EQ(Driver().Find("Host/New/Combo"), nullptr);
   EXPECT_EQ(dialog->GetSizeCombo(), nullptr);
-  EXPECT_EQ(Spinner("WidthEdit")->GetSensitivity(), 8);
+  EXPECT_EQ(Spinner("WidthEdit")->GetSensitivity(), XANDialog::kEnabled);
   EXPECT_EQ(Shown("WidthEdit"), "640");
   EXPECT_EQ(Shown("HeightEdit"), "480");
   struct Case {

@@ -140,7 +140,7 @@ TEST_F(AssemblyTest, ColourEditDialogStartsHidden) {
   XANMMediaImageDlgFrmEdit* frame = OpenOn(4, 4, 0x400);
   ASSERT_NE(frame, nullptr);
   ASSERT_NE(frame->GetColorEdit(), nullptr);
-  EXPECT_EQ(frame->GetColorEdit()->GetVisibility(), 4);
+  EXPECT_EQ(frame->GetColorEdit()->GetVisibility(), XANDialog::kHidden);
   EXPECT_NE(frame->GetCommandBar(), nullptr);
 }
 

@@ -63,9 +63,9 @@ TEST_F(ExportsTest, HostDrivesAnEditorThroughTheLoadedModule) {
   EXPECT_EQ(module.getImage(), nullptr);
   module.refresh();
 
-  XANPixelImage* original = MakePattern(8, 6);
+  ImageRef original(MakePattern(8, 6));
   ASSERT_NE(original, nullptr);
-  XANPixelImage* before = original->Duplicate();
+  ImageRef before(original->Duplicate());
   ASSERT_NE(before, nullptr);
 
   Host().SetImageReader(module.getImage);
@@ -101,9 +101,6 @@ TEST_F(ExportsTest, HostDrivesAnEditorThroughTheLoadedModule) {
   EXPECT_EQ(Host().Editor(), nullptr);
   EXPECT_EQ(module.getImage(), nullptr);
   module.refresh();
-
-  before->Release();
-  original->Release();
 }
 
 }  // namespace

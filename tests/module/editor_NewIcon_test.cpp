@@ -53,7 +53,7 @@ TEST_F(NewIconTest, StartsOnAGreyPlaceholderWithTheDialogPresetTo22) {
 
   XANMMediaImageDlgNew* dialog = NewDialog();
   ASSERT_NE(dialog, nullptr);
-  EXPECT_EQ(dialog->GetVisibility(), 2);
+  EXPECT_EQ(dialog->GetVisibility(), XANDialog::kShown);
   int width = 0, height = 0;
   dialog->GetImageSize(width, height);
   EXPECT_EQ(width, 22);
@@ -116,7 +116,7 @@ TEST_F(NewIconTest, ColourAdjustOpenOnThePlaceholderOutlivesIt) {
     const XANPixelImage* working = editor->GetImage();
     ASSERT_NE(working, nullptr);
     ASSERT_EQ(working->GetWidth(), 40);
-    XANPixelImage* before = working->Duplicate();
+    ImageRef before(working->Duplicate());
 
     ASSERT_TRUE(host.Driver().SetSliderValue("Icon/Frame/Color adjust/BrightnessSlider", 0.5));
     if (confirm) {
@@ -127,7 +127,6 @@ TEST_F(NewIconTest, ColourAdjustOpenOnThePlaceholderOutlivesIt) {
     EXPECT_EQ(host.Frame()->GetColorAdjust(), nullptr);
     EXPECT_EQ(editor->GetImage(), working);
     EXPECT_TRUE(SamePixels(working, before));
-    before->Release();
   }
 }
 

@@ -8,8 +8,8 @@
 #include <climits>
 #include <string>
 
+#include "common/XANMMediaImageToolTable.h"
 #include "editframe/XANMMediaImageDlgFrmEdit.h"
-#include "editframe/XANMMediaImageToolTable.h"
 #include "panels/XANMMediaImageDlgFrmDrawingColors.h"
 #include "panels/XANMMediaImageDlgFrmToolBar.h"
 #include "platform/image/XANMMIHelperRGBA.h"

@@ -307,7 +307,7 @@ INSTANTIATE_TEST_SUITE_P(Zooms, ToolsTest, ::testing::Values(1, 3, -2),
 // The ellipse's integer halves: a drag from (0, 0) to (5, 3) is centred on (2, 1) with
 // half-sizes 2 and 1, so its rightmost pixel is x = 4, not 5.
 TEST_F(EditorHostTest, EllipseHalvesTruncate) {
-  XANPixelImage* white = MakeFilledPicture(8, 6, XANPixelImage::kRGBA, kWhite);
+  ImageRef white(MakeFilledPicture(8, 6, XANPixelImage::kRGBA, kWhite));
   ASSERT_NE(Host().Launch(*white), nullptr);
   Host().SetZoom(4);
   ASSERT_TRUE(Host().ChooseTool("Ellipse"));
@@ -319,7 +319,6 @@ TEST_F(EditorHostTest, EllipseHalvesTruncate) {
   EXPECT_EQ(PixelAt(Host().WorkingPicture(), 4, 1), kBlack);
   EXPECT_EQ(PixelAt(Host().WorkingPicture(), 5, 1), kWhite);
   expected->Release();
-  white->Release();
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ class PanelsColorEditTest : public PanelsFixture {
     InEvent([this] {
       dialog_ = new (std::nothrow) XANMMediaImageDlgColorEdit(Host(), "Color");
       if (dialog_) {
-        dialog_->SetVisibility(4);
+        dialog_->SetVisibility(XANDialog::kHidden);
       }
       colors_ = new (std::nothrow) XANMMediaImageDlgFrmDrawingColors(Host(), "DrawingColors");
       palette_ = new (std::nothrow) XANMMediaImageDlgFrmPalette(Host(), "Palette", 1);
@@ -83,7 +83,7 @@ class PanelsColorEditTest : public PanelsFixture {
 
 TEST_F(PanelsColorEditTest, StartsHiddenWithMidGreyAndItsTitle) {
   ASSERT_NE(dialog_->GetColorEditor(), nullptr);
-  EXPECT_EQ(dialog_->GetVisibility(), 4);
+  EXPECT_EQ(dialog_->GetVisibility(), XANDialog::kHidden);
   EXPECT_EQ(EditorColor(), (Rgb{128, 128, 128}));
   EXPECT_EQ(std::string(dialog_->GetTitle().c_str()), "Edit Color");
   EXPECT_TRUE(dialog_->HasApplyButton());
@@ -93,7 +93,7 @@ TEST_F(PanelsColorEditTest, StartsHiddenWithMidGreyAndItsTitle) {
 
 TEST_F(PanelsColorEditTest, ApplyOnAPaletteSwatchChangesItAndThePrimaryColor) {
   ASSERT_TRUE(EditPaletteSwatch(6));
-  EXPECT_EQ(dialog_->GetVisibility(), 2);
+  EXPECT_EQ(dialog_->GetVisibility(), XANDialog::kShown);
   EXPECT_EQ(EditorColor(), (Rgb{0, 0, 255}));
   EXPECT_EQ(dialog_->TargetFrame, palette_);
 
@@ -105,7 +105,7 @@ TEST_F(PanelsColorEditTest, ApplyOnAPaletteSwatchChangesItAndThePrimaryColor) {
   EXPECT_EQ(Table(colors_, 0), (Rgb{200, 100, 50}));
   EXPECT_EQ(Table(colors_, 1), (Rgb{127, 127, 127}));
   // Apply keeps the dialog open.
-  EXPECT_EQ(dialog_->GetVisibility(), 2);
+  EXPECT_EQ(dialog_->GetVisibility(), XANDialog::kShown);
 }
 
 TEST_F(PanelsColorEditTest, ApplyOnADrawingColorChangesOnlyThatSlot) {
@@ -127,7 +127,7 @@ TEST_F(PanelsColorEditTest, CancelAndCloseOnlyHide) {
   ASSERT_TRUE(EditPaletteSwatch(2));
   ASSERT_TRUE(SetColor({1, 2, 3}));
   ASSERT_TRUE(Driver().PressCancel("Host/Color"));
-  EXPECT_EQ(dialog_->GetVisibility(), 4);
+  EXPECT_EQ(dialog_->GetVisibility(), XANDialog::kHidden);
   EXPECT_EQ(dialog_->TargetFrame, palette_);
   EXPECT_EQ(Table(palette_, 2), (Rgb{255, 0, 0}));
   EXPECT_EQ(Table(colors_, 0), (Rgb{255, 0, 0}));
@@ -135,11 +135,11 @@ TEST_F(PanelsColorEditTest, CancelAndCloseOnlyHide) {
 
   // A later edit request opens it again on the new swatch and target.
   ASSERT_TRUE(EditSlot(1));
-  EXPECT_EQ(dialog_->GetVisibility(), 2);
+  EXPECT_EQ(dialog_->GetVisibility(), XANDialog::kShown);
   EXPECT_EQ(EditorColor(), (Rgb{127, 127, 127}));
   EXPECT_EQ(dialog_->TargetFrame, colors_);
   ASSERT_TRUE(Driver().CloseWindow("Host/Color"));
-  EXPECT_EQ(dialog_->GetVisibility(), 4);
+  EXPECT_EQ(dialog_->GetVisibility(), XANDialog::kHidden);
   EXPECT_TRUE(XANCommand::IsAlive(dialog_));
   EXPECT_EQ(Table(colors_, 1), (Rgb{127, 127, 127}));
   // Hidden, it takes no Apply.

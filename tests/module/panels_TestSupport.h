@@ -1,6 +1,7 @@
 #pragma once
 // Common ground of the panel tests: a visible host window as the edit frame's stand-in, and
-// pixel reads from a viewer's framebuffer.
+// framebuffer pixels as the colours the panels draw with (the shared readers of
+// tests/support/TestPictures.h, without the alpha).
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "platform/toolkit/XANApplication.h"
 #include "platform/toolkit/XANDlgDialog.h"
 #include "platform/viewer/XANViewer.h"
+#include "tests/support/TestPictures.h"
 #include "tests/support/ToolkitFixture.h"
 
 // In their own namespace: other test helpers of the binary use the same short names.
@@ -22,18 +24,11 @@ using Rgb = std::array<int, 3>;
 
 // The colour of pixel (x, y) (row 0 at the bottom); -1s outside the framebuffer.
 inline Rgb PixelAt(const XANPixelImage* fb, int x, int y) {
-  if (!fb || fb->GetFormat() != XANPixelImage::kRGBA || x < 0 || y < 0 || x >= fb->GetWidth() ||
-      y >= fb->GetHeight()) {
-    return {-1, -1, -1};
-  }
-  const unsigned char* p =
-      fb->GetPixelsToRead() + (static_cast<std::size_t>(y) * fb->GetWidth() + x) * 4;
-  return {p[0], p[1], p[2]};
+  const xantest::Channels c = xantest::ChannelsAt(fb, x, y);
+  return {c[0], c[1], c[2]};
 }
 
-inline const XANPixelImage* FramebufferOf(const XANViewer* viewer) {
-  return viewer && viewer->GetMainViewer() ? viewer->GetMainViewer()->GetFramebuffer() : nullptr;
-}
+using xantest::FramebufferOf;
 
 // A colour-map entry of a viewer as the bytes it draws with.
 inline Rgb ColorMapEntry(const XANViewer* viewer, int index) {

@@ -77,7 +77,7 @@ TEST_F(PanelsToolBarTest, TextToolIsNeverOffered) {
   XANDlgRadioButton* text = toolBar_->GetEditModeButton(8);
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->GetVisibility(), kHidden);
-  EXPECT_EQ(text->GetSensitivity(), 16);
+  EXPECT_EQ(text->GetSensitivity(), XANDialog::kDisabled);
   EXPECT_FALSE(Choose("EditMode/Text"));
   EXPECT_EQ(frame_.ActiveMode, EditMode::Pick);
   EXPECT_EQ(frame_.ToolChanged, 0);

@@ -14,8 +14,8 @@
 #include <new>
 #include <string>
 
+#include "common/XANMMediaImageToolTable.h"
 #include "editframe/XANMMediaImageDlgFrmEdit.h"
-#include "editframe/XANMMediaImageToolTable.h"
 #include "editor/XANMMediaImageDlgEdit.h"
 #include "platform/base/XANFaultInjector.h"
 #include "platform/image/XANMMediaImageFileManager.h"
@@ -69,8 +69,8 @@ void FullEditingRun(EditorHost& host, const XANPixelImage& picture, const std::s
   d.SetSliderValue("Editor/Frame/ToolBar/SubTool/Tolerance/ToleranceSlider", 10);
   d.ClickAt(viewer, 30.5, 20.5, XANMouseButton::Left, XANModShift);
   d.ClickAt(viewer, 10.5, 10.5, XANMouseButton::Right, XANModAlt);
-  d.Key(viewer, 0x400000);  // zoom in
-  d.Key(viewer, 0xB00000);  // right
+  d.Key(viewer, XANKeybdEvent::kZoomIn);
+  d.Key(viewer, XANKeybdEvent::kRight);
   d.Click("Editor/Frame/Viewer/IconFrame/ZoomOut");
 
   // Colour edit: pick a palette colour, open it, change it, close.

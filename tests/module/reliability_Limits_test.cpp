@@ -10,8 +10,8 @@
 #include <new>
 #include <string>
 
+#include "common/XANMMediaImageToolTable.h"
 #include "editframe/XANMMediaImageDlgFrmEdit.h"
-#include "editframe/XANMMediaImageToolTable.h"
 #include "editor/XANMMediaImageDlgEdit.h"
 #include "platform/base/XANFaultInjector.h"
 #include "platform/image/XANMMediaImageFileManager.h"
@@ -85,13 +85,12 @@ TEST_F(LimitsTest, FileDeclaringTwentyThousandSquaredIsRefusedBeforeAllocating) 
     EXPECT_EQ(0, XANFaultInjector::FailureCount()) << "a pixel buffer was asked for";
     XANFaultInjector::Reset();
 
-    XANMMediaImageDlgEdit* editor = Host().Open([&](XANDialog* parent) {
+    xantest::CommandRef<XANMMediaImageDlgEdit> editor(Host().Open([&](XANDialog* parent) {
       return new (std::nothrow) XANMMediaImageDlgEdit(parent, "Editor", path, XANMMIImageStyle);
-    });
+    }));
     ASSERT_NE(nullptr, editor);
     EXPECT_EQ(nullptr, editor->GetEditFrame());
     EXPECT_FALSE(Host().Driver().Click("Editor/Frame/CommandBar/Save"));
-    XANCommand::Destroy(editor);
   }
 }
 
@@ -127,10 +126,9 @@ TEST_F(LimitsTest, OnePixelWideOrHighPicturesEditAndSave) {
         folder.Path() + "/thin" + std::to_string(size.w) + "x" + std::to_string(size.h) + ".png";
     ASSERT_TRUE(Host().Driver().Click("Editor/Frame/CommandBar/Save"));
     ASSERT_TRUE(Host().Driver().ChooseFile("Editor/Frame/SaveAs", file.c_str()));
-    XANPixelImage* back = XANPixelImage::CreateFromFile(file.c_str());
+    ImageRef back(XANPixelImage::CreateFromFile(file.c_str()));
     ASSERT_NE(nullptr, back);
     EXPECT_TRUE(SamePixels(back, working));
-    back->Release();
     EXPECT_TRUE(Host().Driver().PressOK("Editor"));
   }
 }
@@ -141,14 +139,13 @@ TEST_F(LimitsTest, OnePixelWideOrHighPicturesEditAndSave) {
 // written under another name.
 TEST_F(LimitsTest, FourThousandCharacterTextsAreBoundedOrRefused) {
   XANTempDir folder;
-  XANPixelImage* picture = MakeFilledPicture(8, 8, XANPixelImage::kRGBA, Rgba(1, 2, 3));
+  ImageRef picture(MakeFilledPicture(8, 8, XANPixelImage::kRGBA, Rgba(1, 2, 3)));
   ASSERT_NE(picture, nullptr);
   const std::string identifier(kLong, 'i');
   XANMMediaImageDlgEdit* editor = Host().Open([&](XANDialog* parent) {
     return new (std::nothrow)
         XANMMediaImageDlgEdit(parent, identifier.c_str(), *picture, XANMMIImageStyle);
   });
-  picture->Release();
   ASSERT_NE(nullptr, editor);
   XANMMediaImageDlgFrmEdit* frame = editor->GetEditFrame();
   ASSERT_NE(nullptr, frame);

@@ -22,9 +22,9 @@
 #include <string>
 #include <vector>
 
+#include "common/XANMMediaImageToolTable.h"
 #include "dialogs/XANMMediaImageDlgColorAdjust.h"
 #include "editframe/XANMMediaImageDlgFrmEdit.h"
-#include "editframe/XANMMediaImageToolTable.h"
 #include "editor/XANMMediaImageDlgEdit.h"
 #include "panels/XANMMediaImageDlgColorEdit.h"
 #include "panels/XANMMediaImageDlgFrmCommandBar.h"
@@ -42,6 +42,7 @@
 #include "platform/toolkit/XANDlgScrollBar.h"
 #include "platform/toolkit/XANDlgSlider.h"
 #include "platform/toolkit/XANDlgSpinner.h"
+#include "platform/viewer/XANKeybdEvent.h"
 #include "platform/viewer/XANViewer.h"
 #include "tests/support/EditorHost.h"
 #include "viewing/XANMMediaImage2DViewer.h"
@@ -155,9 +156,18 @@ class RandomUser : public EditorHostTest, public ::testing::WithParamInterface<u
           break;
         case 4: {
           // The viewer's keys, the editor's (Escape, colour keys, tool letters) and others.
-          static const unsigned long kKeys[] = {0x400000, 0x700000, 0x800000, 0x900000,
-                                                0xA00000, 0xB00000, 'a',      0,
-                                                0x1B,     'X',      'D',      'T'};
+          static const unsigned long kKeys[] = {XANKeybdEvent::kZoomIn,
+                                                XANKeybdEvent::kZoomOut,
+                                                XANKeybdEvent::kUp,
+                                                XANKeybdEvent::kLeft,
+                                                XANKeybdEvent::kDown,
+                                                XANKeybdEvent::kRight,
+                                                'a',
+                                                0,
+                                                XANKeybdEvent::kEscape,
+                                                'X',
+                                                'D',
+                                                'T'};
           unsigned long key = kKeys[Pick(12)];
           if (Chance(40)) {
             const XANMMediaImageTool* tool =

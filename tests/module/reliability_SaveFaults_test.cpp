@@ -64,20 +64,18 @@ class SaveFaultsTest : public EditorHostTest {
   // The picture already on the disk: a small BMP, with its bytes.
   void PutExistingFile() {
     target_ = folder_ + "/picture.bmp";
-    XANPixelImage* old = MakeNoise(16, 16, 7);
+    ImageRef old(MakeNoise(16, 16, 7));
     ASSERT_NE(old, nullptr);
     ASSERT_EQ(0, XANMMediaImageFileManager::Write(old, target_, XANMMediaImageFileManager::kBMP));
-    old->Release();
     before_ = ReadFile(target_);
     ASSERT_FALSE(before_.empty());
   }
   // The user opens a bigger picture, changes it and saves it over the file, saying yes to the
   // overwrite question.
   void OpenAndEdit() {
-    XANPixelImage* picture = MakeNoise(256, 256, 99);
+    ImageRef picture(MakeNoise(256, 256, 99));
     ASSERT_NE(picture, nullptr);
     ASSERT_NE(Host().Launch(*picture), nullptr);
-    picture->Release();
     ASSERT_TRUE(Host().Driver().Click("Editor/Frame/CommandBar/Flip"));
     ASSERT_EQ('*', Host().Title().back());
   }
@@ -207,10 +205,9 @@ TEST_F(SaveFaultsTest, KilledWriterKeepsTheExistingFile) {
   OpenAndEdit();
   SaveOverTarget();
   EXPECT_NE('*', Host().Title().back()) << "the save after the kill failed";
-  XANPixelImage* back = XANPixelImage::CreateFromFile(target_.c_str());
+  ImageRef back(XANPixelImage::CreateFromFile(target_.c_str()));
   ASSERT_NE(back, nullptr);
   EXPECT_TRUE(SamePixels(back, Host().WorkingPicture()));
-  back->Release();
 }
 
 }  // namespace

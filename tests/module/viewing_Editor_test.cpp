@@ -13,10 +13,9 @@ namespace {
 class ViewingEditorTest : public EditorHostTest {};
 
 TEST_F(ViewingEditorTest, DrawingInTheEditorUpdatesTheNavigatorsPicture) {
-  XANPixelImage* white = MakeFilledPicture(40, 30, XANPixelImage::kRGBA, Rgba(255, 255, 255));
+  ImageRef white(MakeFilledPicture(40, 30, XANPixelImage::kRGBA, Rgba(255, 255, 255)));
   ASSERT_NE(white, nullptr);
   ASSERT_NE(Host().Launch(*white), nullptr);
-  white->Release();
   ASSERT_TRUE(Host().Driver().Click("Editor/Frame/Viewer/IconFrame/Navigator"));
   XANMMediaImageDlgNavigator* nav = Host().Viewer()->GetNavigator();
   ASSERT_NE(nav, nullptr);

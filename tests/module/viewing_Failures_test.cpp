@@ -31,7 +31,7 @@ TEST_F(ViewingFailureTest, EveryMissingPieceIsSkipped) {
                            "XAN2DLineGP",
                            "XAN2DCustomRep"};
   for (const char* failing : classes) {
-    XANPixelImage* picture = Coded(300, 250);
+    ImageRef picture(Coded(300, 250));
     XANFaultInjector::FailAllAllocationsOf(failing);
     MakeViewer(100, 80);
     if (Viewer()) {
@@ -56,7 +56,8 @@ TEST_F(ViewingFailureTest, EveryMissingPieceIsSkipped) {
       });
       if (std::string(failing) == "XANMMediaImageDlgNavigator") {
         EXPECT_EQ(Nav(), nullptr);
-        EXPECT_EQ(Drive().Find("Viewer/IconFrame/Navigator")->GetSensitivity(), 8);
+        EXPECT_EQ(Drive().Find("Viewer/IconFrame/Navigator")->GetSensitivity(),
+                  XANDialog::kEnabled);
       }
       Drive().CloseWindow("Viewer/Navigator");
       XANFaultInjector::Reset();
@@ -66,7 +67,6 @@ TEST_F(ViewingFailureTest, EveryMissingPieceIsSkipped) {
       XANFaultInjector::Reset();
     }
     EXPECT_EQ(picture->GetRefCount(), 1u) << failing;
-    picture->Release();
   }
 }
 

@@ -59,7 +59,7 @@ TEST_F(ViewingNavigatorTest, TheViewsLongerSideIs200Pixels) {
     ASSERT_NE(NavScreen(), nullptr) << label;
     EXPECT_EQ(NavScreen()->GetWidth(), c.nw) << label;
     EXPECT_EQ(NavScreen()->GetHeight(), c.nh) << label;
-    EXPECT_EQ(nav->GetVisibility(), 2) << label;
+    EXPECT_EQ(nav->GetVisibility(), XANDialog::kShown) << label;
     EXPECT_EQ(nav->GetTitle().Std(), "Navigator") << label;
     DropViewer();
   }
@@ -179,7 +179,7 @@ TEST_F(ViewingNavigatorTest, TheZoomBarMapsPositionsToFactors) {
 
 TEST_F(ViewingNavigatorTest, TheViewersChangesMoveTheRectangleAndTheText) {
   MakeViewer(600, 450);
-  XANPixelImage* picture = Filled(1200, 900, Rgba(0, 0, 255));
+  ImageRef picture(Filled(1200, 900, Rgba(0, 0, 255)));
   Run([&](XANMMediaImage2DViewer& v) { v.SetImage(picture, 1); });
   ASSERT_TRUE(Drive().Click("Viewer/IconFrame/ZoomReal"));
   XANMMediaImageDlgNavigator* nav = Open();
@@ -208,7 +208,6 @@ TEST_F(ViewingNavigatorTest, TheViewersChangesMoveTheRectangleAndTheText) {
   for (int i = 0; i < 1200 * 900; ++i, p += 4) p[0] = 255, p[2] = 0;
   Run([&](XANMMediaImage2DViewer& v) { v.SetImage(picture, 0); });
   EXPECT_EQ(Pixel(NavScreen(), 180, 140), Rgba(255, 0, 0));
-  picture->Release();
 }
 
 TEST_F(ViewingNavigatorTest, ClosingReenablesTheButtonAndOnlyOneNavigatorIsEverOpen) {

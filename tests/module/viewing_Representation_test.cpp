@@ -135,7 +135,7 @@ TEST_F(ViewingRepTest, OneRendererCallPerDrawAndNoneForPathsOrOtherFormats) {
 
 TEST_F(ViewingRepTest, WithoutItsPrimitiveTheRepresentationDoesNothing) {
   XANFaultInjector::FailNextAllocationOf("XANMMediaImageRGBAGP");
-  XANPixelImage* picture = Coded(2, 2);
+  ImageRef picture(Coded(2, 2));
   Add(new (std::nothrow) XANMMediaImageRGBARep(picture));
   ASSERT_NE(rep, nullptr);
   EXPECT_EQ(rep->GetPrimitive(), nullptr);
@@ -146,7 +146,6 @@ TEST_F(ViewingRepTest, WithoutItsPrimitiveTheRepresentationDoesNothing) {
   rep->Destroy();
   rep = nullptr;
   EXPECT_EQ(picture->GetRefCount(), 1u);
-  picture->Release();
 }
 
 TEST(ViewingPrimitive, RegistersItsMetaClassAndCannotBeCreatedByName) {

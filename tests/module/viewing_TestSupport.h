@@ -14,17 +14,17 @@
 #include "platform/toolkit/XANDlgDialog.h"
 #include "platform/toolkit/XANDlgEditor.h"
 #include "platform/viewer/XANViewer.h"
+#include "tests/support/TestPictures.h"
 #include "tests/support/ToolkitFixture.h"
 #include "viewing/XANMMediaImage2DViewer.h"
 #include "viewing/XANMMediaImageDlgNavigator.h"
 
 namespace viewingtest {
 
-// Colour word: red in bits 0-7, green 8-15, blue 16-23, alpha 24-31.
-constexpr unsigned int Rgba(int r, int g, int b, int a = 255) {
-  return static_cast<unsigned int>(r) | static_cast<unsigned int>(g) << 8 |
-         static_cast<unsigned int>(b) << 16 | static_cast<unsigned int>(a) << 24;
-}
+// Colour words and pixel readers are the shared ones (tests/support/TestPictures.h).
+using xantest::FramebufferOf;
+using xantest::ImageRef;
+using xantest::Rgba;
 
 // The colour of picture pixel (x, y) in a Coded picture: unique for x, y < 2048, and never
 // grey (blue stays below 40), so it is never mistaken for the viewer's grey background.
@@ -51,27 +51,12 @@ inline XANPixelImage* Coded(int width, int height) {
 // A new picture filled with one colour (RGBA; format 2 drops the alpha).
 inline XANPixelImage* Filled(int width, int height, unsigned int rgba,
                              int format = XANPixelImage::kRGBA) {
-  XANPixelImage* picture = XANPixelImage::Create(width, height, format);
-  if (!picture) return nullptr;
-  const int bytes = picture->GetbytesPerPixel();
-  unsigned char* p = picture->GetPixelsToModify();
-  for (long long i = 0; i < static_cast<long long>(width) * height; ++i, p += bytes)
-    for (int b = 0; b < bytes; ++b) p[b] = (rgba >> (8 * b)) & 0xff;
-  return picture;
+  return xantest::MakeFilledPicture(width, height, format, rgba);
 }
 
 // Pixel (x, y) of an RGBA picture (row 0 at the bottom); 0 outside.
 inline unsigned int Pixel(const XANPixelImage* image, int x, int y) {
-  if (!image || image->GetFormat() != XANPixelImage::kRGBA || x < 0 || y < 0 ||
-      x >= image->GetWidth() || y >= image->GetHeight())
-    return 0;
-  const unsigned char* p =
-      image->GetPixelsToRead() + (static_cast<std::size_t>(y) * image->GetWidth() + x) * 4;
-  return Rgba(p[0], p[1], p[2], p[3]);
-}
-
-inline const XANPixelImage* FramebufferOf(const XANViewer* viewer) {
-  return viewer && viewer->GetMainViewer() ? viewer->GetMainViewer()->GetFramebuffer() : nullptr;
+  return xantest::PixelAt(image, x, y);
 }
 
 // The overlay colour of the navigator (colour map entry 253, a highlight orange).
@@ -102,8 +87,8 @@ class ViewingFixture : public ToolkitFixture {
 
   XANMMediaImage2DViewer* MakeViewer(int width, int height, unsigned long style = 0xA) {
     InEvent([&] {
-      viewer_ =
-          new (std::nothrow) XANMMediaImage2DViewer(host_, "Viewer", 0x40000, width, height, style);
+      viewer_ = new (std::nothrow)
+          XANMMediaImage2DViewer(host_, "Viewer", XANDialog::kBorder, width, height, style);
     });
     return viewer_;
   }

@@ -250,7 +250,7 @@ TEST_F(ViewingViewerTest, RealSizeShowsTheBottomLeftCornerOfABigPicture) {
 TEST_F(ViewingViewerTest, ASourceReleasedByItsOwnerStaysShownUntilReplaced) {
   MakeViewer(100, 80);
   XANPixelImage* first = Coded(300, 250);
-  XANPixelImage* second = Coded(40, 30);
+  ImageRef second(Coded(40, 30));
   Run([&](XANMMediaImage2DViewer& v) { v.SetImage(first, 1); });
   EXPECT_EQ(first->GetRefCount(), 2u);
   Run([&](XANMMediaImage2DViewer& v) { v.SetImage(first, 0); });
@@ -268,7 +268,6 @@ TEST_F(ViewingViewerTest, ASourceReleasedByItsOwnerStaysShownUntilReplaced) {
   first->Release();
   DestroyAllWindows();
   EXPECT_EQ(second->GetRefCount(), 1u);
-  second->Release();
 }
 
 // A picture or a view with a zero side: no reframe, nothing divides by zero, every control

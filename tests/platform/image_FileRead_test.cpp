@@ -41,9 +41,9 @@ std::vector<std::string> FilesIn(const std::string& folder, const char* suffix) 
   return names;
 }
 
-#define SKIP_WITHOUT(folder)       \
-  if (FilesIn(folder, "").empty()) \
-  GTEST_SKIP() << folder << " is absent: test pictures not available"
+#define SKIP_WITHOUT(folder)         \
+  if (FilesIn((folder), "").empty()) \
+  GTEST_SKIP() << (folder) << " is absent: test pictures not available"
 
 Bytes Pixels(const XANPixelImage* image) {
   return Bytes(image->GetPixelsToRead(), image->GetPixelsToRead() + image->GetByteCount());

@@ -59,7 +59,8 @@ class FileWriteTest : public ::testing::Test {
     std::vector<std::string> names;
     if (DIR* d = opendir(dir_.c_str())) {
       while (dirent* e = readdir(d))
-        if (std::strcmp(e->d_name, ".") && std::strcmp(e->d_name, "..")) names.push_back(e->d_name);
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+          names.push_back(e->d_name);
       closedir(d);
     }
     return names;

@@ -6,9 +6,12 @@
 #include "platform/image/XANMMediaImageDlgInfo.h"
 #include "platform/image/XANPixelImage.h"
 #include "platform/toolkit/XANDlgLabel.h"
+#include "tests/support/TestPictures.h"
 #include "tests/support/ToolkitFixture.h"
 
 namespace {
+
+using xantest::ImageRef;
 
 class InfoTest : public ToolkitFixture {
  protected:
@@ -30,7 +33,7 @@ class InfoTest : public ToolkitFixture {
     XANEventScope scope;
     auto* info = new (std::nothrow) XANMMediaImageDlgInfo(host, "InfoDlg", image, path, 0x237);
     if (info) {
-      info->SetVisibility(2);
+      info->SetVisibility(XANDialog::kShown);
     }
     return info;
   }
@@ -54,7 +57,7 @@ TEST_F(InfoTest, ShowsSizeFormatBytesAndPath) {
                         {XANPixelImage::kGrey, "Grey (format 1)", "6 bytes"},
                         {XANPixelImage::kGreyAlpha, "Grey + alpha (format 4)", "12 bytes"}};
   for (const Case& c : cases) {
-    XANPixelImage* image = XANPixelImage::Create(3, 2, c.format);
+    ImageRef image(XANPixelImage::Create(3, 2, c.format));
     ASSERT_NE(image, nullptr);
     XANMMediaImageDlgInfo* info = Open(image, "/tmp/pictures/a b.png");
     ASSERT_NE(info, nullptr);
@@ -76,7 +79,6 @@ TEST_F(InfoTest, ShowsSizeFormatBytesAndPath) {
       XANCommand::Destroy(info);
     }
     EXPECT_EQ(image->GetRefCount(), 1u);
-    image->Release();
   }
 }
 
@@ -84,7 +86,7 @@ TEST_F(InfoTest, OkAndCloseBoxBothTellTheOwnerOkOnceAndEndTheWindow) {
   for (bool closeBox : {false, true}) {
     heard.clear();
     senders.clear();
-    XANPixelImage* image = XANPixelImage::Create(2, 2, XANPixelImage::kRGBA);
+    ImageRef image(XANPixelImage::Create(2, 2, XANPixelImage::kRGBA));
     XANMMediaImageDlgInfo* info = Open(image, nullptr);
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(ValueShown("PathValue"), "");
@@ -95,7 +97,6 @@ TEST_F(InfoTest, OkAndCloseBoxBothTellTheOwnerOkOnceAndEndTheWindow) {
     EXPECT_FALSE(XANCommand::IsAlive(info));
     EXPECT_EQ(Driver().Find("Host/InfoDlg"), nullptr);
     EXPECT_EQ(image->GetRefCount(), 1u);
-    image->Release();
   }
 }
 
@@ -126,7 +127,7 @@ TEST_F(InfoTest, ResourceTitleWins) {
 }
 
 TEST_F(InfoTest, AFailedAllocationNeverStopsItFromClosing) {
-  XANPixelImage* image = XANPixelImage::Create(2, 2, XANPixelImage::kRGBA);
+  ImageRef image(XANPixelImage::Create(2, 2, XANPixelImage::kRGBA));
   auto session = [&]() {
     heard.clear();
     if (!Open(image, "p.bmp")) {
@@ -137,7 +138,6 @@ TEST_F(InfoTest, AFailedAllocationNeverStopsItFromClosing) {
     EXPECT_EQ(Driver().Find("Host/InfoDlg"), nullptr);
   };
   SweepEachAllocation(session, [&] { EXPECT_EQ(image->GetRefCount(), 1u); });
-  image->Release();
 }
 
 }  // namespace

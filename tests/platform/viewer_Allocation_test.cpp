@@ -34,7 +34,7 @@ Outcome Scenario() {
   XANApplication::Instance().RunEvent([&] {
     host = new (std::nothrow) XANDlgDialog(XANApplication::Instance().GetRoot(), "Host", 0);
     if (!host) return;
-    host->SetVisibility(2);
+    host->SetVisibility(XANDialog::kShown);
     viewer = new (std::nothrow) XAN2DViewer(host, "View", 0, 20, 20);
     rep = new (std::nothrow) XAN2DCustomRep();
     if (!viewer || !rep) return;
@@ -98,7 +98,7 @@ TEST(ViewerAllocation, AViewerWithoutFramebufferOrInnerViewerStillTakesGestures)
     XAN2DViewer* viewer = nullptr;
     XANApplication::Instance().RunEvent([&] {
       host = new XANDlgDialog(XANApplication::Instance().GetRoot(), "Host", 0);
-      host->SetVisibility(2);
+      host->SetVisibility(XANDialog::kShown);
       viewer = new XAN2DViewer(host, "View", 0, 20, 20);
     });
     EXPECT_EQ(XANFaultInjector::LastFailure(), what);

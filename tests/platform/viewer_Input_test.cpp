@@ -44,7 +44,7 @@ class ViewerInput : public ::testing::Test {
   void SetUp() override {
     XANEventScope scope;
     host_ = new XANDlgDialog(XANApplication::Instance().GetRoot(), "Host", 0x2000000);
-    host_->SetVisibility(2);
+    host_->SetVisibility(XANDialog::kShown);
     viewer_ = new XAN2DViewer(host_, "View", 0, 100, 60);
     viewer_->ReframeOn(0, 50, 0, 30);
     swatches_ = new XAN2DCustomRep();
@@ -311,8 +311,8 @@ TEST_F(ViewerInput, BaseLayoutPutsIconFramesAboveTheDrawingArea) {
   XANDlgFrame* more = nullptr;
   {
     XANEventScope scope;
-    tools = new XANDlgFrame(viewer_, "Tools", 0x40000);
-    more = new XANDlgFrame(viewer_, "More", 0x40000);
+    tools = new XANDlgFrame(viewer_, "Tools", XANDialog::kBorder);
+    more = new XANDlgFrame(viewer_, "More", XANDialog::kBorder);
   }
   viewer_->AddIconFrame(tools);
   viewer_->AddIconFrame(more);

@@ -25,7 +25,7 @@ class ViewerLifetime : public ::testing::Test {
   void SetUp() override {
     XANEventScope scope;
     host_ = new XANDlgDialog(XANApplication::Instance().GetRoot(), "Host", 0x2000000);
-    host_->SetVisibility(2);
+    host_->SetVisibility(XANDialog::kShown);
     viewer_ = new XAN2DViewer(host_, "View", 0, 40, 30);
     viewer_->SetBackgroundColor(0, 0, 0);
     viewer_->SetColorMap(1, 255, 0, 0);

@@ -24,8 +24,11 @@ void EditorGestures::ViewOf(int x, int y, double& vx, double& vy) const {
     vx = (x - ox) * zoom + 0.5;
     vy = (y - oy) * zoom + 0.5;
   } else {
+    // The view pixel that shows picture pixel x when reduced: whole view pixels.
+    // NOLINTBEGIN(bugprone-integer-division)
     vx = (x - ox) / -zoom + 0.5;
     vy = (y - oy) / -zoom + 0.5;
+    // NOLINTEND(bugprone-integer-division)
   }
 }
 

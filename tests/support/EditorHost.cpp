@@ -13,7 +13,7 @@ EditorHost::EditorHost() {
   XANApplication& app = XANApplication::Instance();
   window_ = new (std::nothrow) XANDlgDialog(app.GetRoot(), "Host", 0x2000000);
   if (!window_) return;
-  window_->SetVisibility(2);
+  window_->SetVisibility(XANDialog::kShown);
   driver_ = XANInputDriver(window_);
   // From any sender: the host hears whatever reaches its window.
   for (const char* kind : {"DiaOK", "DiaCANCEL", "WindClose"}) {
@@ -55,7 +55,7 @@ XANMMediaImageDlgEdit* EditorHost::Open(
   XANApplication::Instance().RunEvent([&] {
     editor = make(window_);
     // An editor that ended itself while it was built (Cancel) is not shown.
-    if (editor && !editor->IsDestructionRequested()) editor->SetVisibility(2);
+    if (editor && !editor->IsDestructionRequested()) editor->SetVisibility(XANDialog::kShown);
   });
   editor_ = editor;
   return editor;
@@ -95,44 +95,4 @@ void EditorHostTest::TearDown() {
   delete host_;
   host_ = nullptr;
   ToolkitFixture::TearDown();
-}
-
-XANPixelImage* MakeFilledPicture(int width, int height, int format, unsigned int rgba) {
-  XANPixelImage* picture = XANPixelImage::Create(width, height, format);
-  if (!picture) return nullptr;
-  const int bpp = picture->GetbytesPerPixel();
-  unsigned char* pixels = picture->GetPixelsToModify();
-  const unsigned char bytes[4] = {
-      static_cast<unsigned char>(rgba), static_cast<unsigned char>(rgba >> 8),
-      static_cast<unsigned char>(rgba >> 16), static_cast<unsigned char>(rgba >> 24)};
-  for (std::size_t i = 0; pixels && i < static_cast<std::size_t>(width) * height; ++i) {
-    std::memcpy(pixels + i * bpp, bytes, bpp < 4 ? bpp : 4);
-  }
-  return picture;
-}
-
-unsigned int PixelAt(const XANPixelImage* picture, int x, int y) {
-  if (!picture || picture->GetFormat() != XANPixelImage::kRGBA) return 0;
-  if (x < 0 || y < 0 || x >= picture->GetWidth() || y >= picture->GetHeight()) return 0;
-  const unsigned char* p =
-      picture->GetPixelsToRead() + (static_cast<std::size_t>(y) * picture->GetWidth() + x) * 4;
-  return Rgba(p[0], p[1], p[2], p[3]);
-}
-
-int CountPixels(const XANPixelImage* picture, unsigned int rgba) {
-  if (!picture) return 0;
-  int n = 0;
-  for (int y = 0; y < picture->GetHeight(); ++y) {
-    for (int x = 0; x < picture->GetWidth(); ++x) n += PixelAt(picture, x, y) == rgba ? 1 : 0;
-  }
-  return n;
-}
-
-bool SamePixels(const XANPixelImage* a, const XANPixelImage* b) {
-  if (!a || !b) return false;
-  if (a->GetWidth() != b->GetWidth() || a->GetHeight() != b->GetHeight() ||
-      a->GetFormat() != b->GetFormat()) {
-    return false;
-  }
-  return std::memcmp(a->GetPixelsToRead(), b->GetPixelsToRead(), a->GetByteCount()) == 0;
 }

@@ -12,6 +12,7 @@
 #include "platform/input/XANInputDriver.h"
 #include "platform/toolkit/XANDlgDialog.h"
 #include "tests/support/EditorGestures.h"
+#include "tests/support/TestPictures.h"
 #include "tests/support/ToolkitFixture.h"
 
 class XANMMediaImage2DViewer;
@@ -30,7 +31,7 @@ class EditorHost : public EditorGestures {
   };
 
   EditorHost();
-  ~EditorHost();  // destroys the host window with everything under it
+  ~EditorHost() override;  // destroys the host window with everything under it
   EditorHost(const EditorHost&) = delete;
   EditorHost& operator=(const EditorHost&) = delete;
 
@@ -83,18 +84,10 @@ class EditorHostTest : public ToolkitFixture {
   EditorHost* host_ = nullptr;
 };
 
-// Pictures and pixels.
-// A picture of that size and format with every pixel of the colour (RGBA word; for format 2
-// the alpha is dropped).
-XANPixelImage* MakeFilledPicture(int width, int height, int format, unsigned int rgba);
-// RGBA word of an RGBA picture's pixel (row 0 at the bottom); 0 outside or for another format.
-unsigned int PixelAt(const XANPixelImage* picture, int x, int y);
-// Pixels of an RGBA picture equal to the word.
-int CountPixels(const XANPixelImage* picture, unsigned int rgba);
-// True when both pictures have the same size, format and bytes.
-bool SamePixels(const XANPixelImage* a, const XANPixelImage* b);
-// RGBA words.
-constexpr unsigned int Rgba(int r, int g, int b, int a = 255) {
-  return static_cast<unsigned int>(a) << 24 | static_cast<unsigned int>(b) << 16 |
-         static_cast<unsigned int>(g) << 8 | static_cast<unsigned int>(r);
-}
+// Pictures and pixels: the shared helpers, under the names the editor tests use.
+using xantest::CountPixels;
+using xantest::ImageRef;
+using xantest::MakeFilledPicture;
+using xantest::PixelAt;
+using xantest::Rgba;
+using xantest::SamePixels;

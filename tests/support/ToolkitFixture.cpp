@@ -75,7 +75,7 @@ void ToolkitFixture::TearDown() {
 
 XANDlgDialog* ToolkitFixture::MakeWindow(const char* identifier, unsigned long long style) {
   auto* window = new (std::nothrow) XANDlgDialog(Root(), identifier, style);
-  if (window) window->SetVisibility(2);
+  if (window) window->SetVisibility(XANDialog::kShown);
   App().FlushDelayedDestructions();
   return window;
 }

@@ -270,6 +270,8 @@ XANPixelImage* XANBmpCodec::Read(const unsigned char* d, std::size_t size,
   const bool rle = h.compression == kRLE8 || h.compression == kRLE4;
   const unsigned long long rowBytes =
       (static_cast<unsigned long long>(h.width) * h.bpp + 31) / 32 * 4;
+  // ParseHeader refuses a height of 0 (the analyzer does not see through status.Fail).
+  // NOLINTNEXTLINE(clang-analyzer-core.DivideZero)
   if (!rle && rowBytes > (size - h.dataOffset) / static_cast<unsigned long long>(rows)) {
     status.FailPlain(kEndsEarly,
                      "BMP pixel data truncated (%llu rows of %llu bytes, %zu bytes present)",

@@ -1,4 +1,4 @@
-#include "editframe/XANMMediaImageToolTable.h"
+#include "common/XANMMediaImageToolTable.h"
 
 #include <climits>
 #include <cstdlib>

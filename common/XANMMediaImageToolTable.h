@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "editframe/XANMMediaImageEditTypes.h"
+#include "common/XANMMediaImageEditTypes.h"
 
 class XANMMIHelperRGBA;
 

@@ -1,0 +1,17 @@
+#pragma once
+// The resampling kernels behind XANPixelImage::CreateZoomedImage. Pixels are rows of bpp bytes
+// a pixel; the source is W × H, the destination w × h, rows one after the other unless said.
+
+#include <cstddef>
+
+// Nearest neighbour: destination pixel (i, j) takes source pixel (⌊i·W/w⌋, ⌊j·H/h⌋). srcRow is
+// the distance between source rows in bytes, so a region of a wider picture is read in place;
+// columns is scratch room for w entries.
+void XANResampleNearest(const unsigned char* src, int W, int H, std::size_t srcRow, int bpp,
+                        unsigned char* dst, int w, int h, std::size_t* columns);
+
+// Area averaging: each destination pixel is the rounded mean of the source area it covers
+// (nearest neighbour along an axis that is magnified). False when its scratch memory cannot be
+// allocated.
+bool XANResampleArea(const unsigned char* src, int W, int H, int bpp, unsigned char* dst, int w,
+                     int h);
