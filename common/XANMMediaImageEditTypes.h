@@ -22,7 +22,8 @@ enum class EditMode : std::int32_t {
   Rect = 6,
   Ellipse = 7,
   Text = 8,
-  Eraser = 9
+  Eraser = 9,
+  Select = 10
 };
 
 // How Rect and Ellipse are drawn: outline in the primary colour, filled with the primary
@@ -36,5 +37,9 @@ enum ImageCommand : std::int32_t {
   ImageCommandProperty = 6,
   ImageCommandClear = 9,
   ImageCommandFlip = 10,
-  ImageCommandBrightness = 14
+  ImageCommandBrightness = 14,
+  ImageCommandMirror = 20,
+  ImageCommandRotateLeft = 21,
+  ImageCommandRotateRight = 22,
+  ImageCommandCrop = 23
 };

@@ -71,8 +71,11 @@ void XANMMediaImageDlgFrmEdit::InstallImage(const XANPixelImage* picture) {
   XANPixelImage* copy = picture->Duplicate(XANPixelImage::kRGBA);
   if (Image) Image->Release();
   Image = copy;
-  // A stroke on the picture before is no start for a Shift+click straight stroke.
+  // A stroke on the picture before is no start for a Shift+click straight stroke, and its
+  // selection is no selection of this one.
   StrokeEndSet = 0;
+  SelectionSet = 0;
+  if (Viewer) Viewer->SetSelection(false, 0, 0, 0, 0);
   picture->GetSize(ImageWidth, ImageHeight);
   if (Viewer && Image) {
     Viewer->SetImage(Image, 1);

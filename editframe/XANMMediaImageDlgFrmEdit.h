@@ -11,6 +11,7 @@
 //   XANMMediaImageDlgFrmEditKeys.cpp      the keys and the ends of a shape or chain
 //   XANMMediaImageDlgFrmEditCommands.cpp  the command bar's commands and the colour edit launch
 //   XANMMediaImageDlgFrmEditSave.cpp      Save: the file dialog, overwrite question, writing
+//   XANMMediaImageDlgFrmEditSelection.cpp the selection, its keys, the picture's geometry
 
 #include "common/XANMMediaImageEditTypes.h"
 #include "platform/toolkit/XANDlgFrame.h"
@@ -72,6 +73,19 @@ class XANMMediaImageDlgFrmEdit : public XANDlgFrame {
   bool WriteImage();
   void ShowProperties();
   void OpenColorAdjust();
+  // The picture's geometry; with a selection, Mirror and Rotate act on it only.
+  void MirrorImage();
+  void RotateImage(bool clockwise);
+  void CropToSelection();
+
+  // The selection [x0, x1) × [y0, y1) in picture pixels; false when there is none.
+  bool GetSelection(int& x0, int& y0, int& x1, int& y1) const;
+  void SelectAll();
+  void DropSelection();
+  // The selection (else the whole picture) onto the clipboard; false when it could not be.
+  bool CopySelection();
+  // The selection becomes the secondary colour.
+  void DeleteSelection();
 
   // State, for tests.
   const char* GetPathBuffer() const { return PathBuffer; }
@@ -135,6 +149,24 @@ class XANMMediaImageDlgFrmEdit : public XANDlgFrame {
   void CancelGesture();
   // The MultiLine chain is over: the next press starts a new one.
   void EndChain();
+
+  // The Select tool's press, drags and release.
+  void SelectStep(Phase phase, const XAN2DIndication& point);
+  // Sets the selection to the rectangle of two corner pixels, clipped to the picture.
+  void SetSelectionCorners(int ax, int ay, int bx, int by);
+  void ShowSelection();
+  // The selection's keys: Ctrl+A, Ctrl+C, Ctrl+Shift+A, Delete. True when key was one.
+  bool SelectionKey(unsigned long key, unsigned long modifier);
+  // A change of the pixels [x0, x1) × [y0, y1) by change (Image), shown and marked as one step.
+  template <class Change>
+  void ChangeRegion(int x0, int y0, int x1, int y1, Change&& change) {
+    if (!Image || x0 >= x1 || y0 >= y1) return;
+    change(*Image);
+    ShowPicture(Image);
+    Mark();
+  }
+  // picture (RGBA; the frame takes the reference) becomes the working picture as one step.
+  void ReplaceImage(XANPixelImage* picture);
 
   // Drawing steps, by the tool's row.
   void ReadPoint(const XAN2DIndication& point, int& x, int& y);
@@ -214,4 +246,8 @@ class XANMMediaImageDlgFrmEdit : public XANDlgFrame {
   XANDlgFile* SaveDialog = nullptr;
   XANMMediaImageDlgInfo* InfoDialog = nullptr;
   XANMMediaImageDlgColorAdjust* ColorAdjust = nullptr;
+  // The selection, clipped to the picture, and whether the running Select gesture dragged.
+  unsigned char SelectionSet = 0;
+  unsigned char SelectionDragged = 0;
+  int SelectionX0 = 0, SelectionY0 = 0, SelectionX1 = 0, SelectionY1 = 0;
 };

@@ -11,6 +11,7 @@
 #include "panels/XANMMediaImageDlgFrmPalette.h"
 #include "platform/image/XANMMIHelperRGBA.h"
 #include "platform/image/XANMMediaImageDlgInfo.h"
+#include "platform/image/XANPixelGeometry.h"
 #include "platform/image/XANPixelImage.h"
 #include "platform/toolkit/XANDlgNotify.h"
 #include "platform/toolkit/XANResources.h"
@@ -47,6 +48,18 @@ void XANMMediaImageDlgFrmEdit::OnImageCommand(XANCommand* sender, XANNotificatio
     case ImageCommandBrightness:
       OpenColorAdjust();
       break;
+    case ImageCommandMirror:
+      MirrorImage();
+      break;
+    case ImageCommandRotateLeft:
+      RotateImage(false);
+      break;
+    case ImageCommandRotateRight:
+      RotateImage(true);
+      break;
+    case ImageCommandCrop:
+      CropToSelection();
+      break;
     default:
       break;
   }
@@ -72,6 +85,12 @@ void XANMMediaImageDlgFrmEdit::ClearImage() {
 
 void XANMMediaImageDlgFrmEdit::FlipImage() {
   if (!Image) return;
+  int x0, y0, x1, y1;
+  if (GetSelection(x0, y0, x1, y1)) {
+    ChangeRegion(x0, y0, x1, y1,
+                 [&](XANPixelImage& image) { XANPixelGeometry::Flip(image, x0, y0, x1, y1); });
+    return;
+  }
   Image->InvertLineProgression();
   ShowPicture(Image);
   Mark();

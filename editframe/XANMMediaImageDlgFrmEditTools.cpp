@@ -147,6 +147,9 @@ void XANMMediaImageDlgFrmEdit::Dispatch(Phase phase, const XAN2DIndication& poin
       else
         CommitShape(*tool, point);
       break;
+    case ToolFamily::Select:
+      SelectStep(phase, point);
+      break;
     case ToolFamily::None:  // Text: nothing
       break;
   }

@@ -20,14 +20,19 @@ constexpr CommandEntry kCommands[XANMMediaImageDlgFrmCommandBar::kButtonCount] =
     {ImageCommandProperty, "Property", "I_Properties"},
     {ImageCommandClear, "Clear", "I_MMIClear"},
     {ImageCommandFlip, "Flip", "I_MMIFlip"},
-    {ImageCommandBrightness, "Brightness", "I_Brightness"}};
+    {ImageCommandBrightness, "Brightness", "I_Brightness"},
+    {ImageCommandMirror, "Mirror", "I_MMIMirror"},
+    {ImageCommandRotateLeft, "RotateLeft", "I_MMIRotateLeft"},
+    {ImageCommandRotateRight, "RotateRight", "I_MMIRotateRight"},
+    {ImageCommandCrop, "Crop", "I_MMICrop"}};
 
 }  // namespace
 
 XANMMediaImageDlgFrmCommandBar::XANMMediaImageDlgFrmCommandBar(XANDialog* parent)
     : XANDlgFrame(parent, "CommandBar", kBorder) {
-  XANDlgPushButton** slots[kButtonCount] = {&SaveButton, &PropertyButton, &ClearButton, &FlipButton,
-                                            &BrightnessButton};
+  XANDlgPushButton** slots[kButtonCount] = {&SaveButton,       &PropertyButton,    &ClearButton,
+                                            &FlipButton,       &BrightnessButton,  &MirrorButton,
+                                            &RotateLeftButton, &RotateRightButton, &CropButton};
   for (int i = 0; i < kButtonCount; ++i) {
     XANDlgPushButton* b = new (std::nothrow) XANDlgPushButton(this, kCommands[i].identifier, 0);
     *slots[i] = b;
@@ -40,7 +45,8 @@ XANMMediaImageDlgFrmCommandBar::XANMMediaImageDlgFrmCommandBar(XANDialog* parent
                              XANClientDataFromInt(kCommands[i].code));
   }
   SetHorizontalAttachment(0, XANAttachment::kSit,
-                          {SaveButton, PropertyButton, ClearButton, FlipButton, BrightnessButton});
+                          {SaveButton, PropertyButton, ClearButton, FlipButton, BrightnessButton,
+                           MirrorButton, RotateLeftButton, RotateRightButton, CropButton});
 }
 
 XANMMediaImageDlgFrmCommandBar::~XANMMediaImageDlgFrmCommandBar() {
@@ -51,6 +57,10 @@ XANMMediaImageDlgFrmCommandBar::~XANMMediaImageDlgFrmCommandBar() {
   ClearButton = nullptr;
   FlipButton = nullptr;
   BrightnessButton = nullptr;
+  MirrorButton = nullptr;
+  RotateLeftButton = nullptr;
+  RotateRightButton = nullptr;
+  CropButton = nullptr;
 }
 
 const char* XANMMediaImageDlgFrmCommandBar::GetResourceFilename(int index) const {
@@ -72,6 +82,14 @@ XANDlgPushButton* XANMMediaImageDlgFrmCommandBar::GetButton(int index) const {
       return FlipButton;
     case 4:
       return BrightnessButton;
+    case kMirror:
+      return MirrorButton;
+    case kRotateLeft:
+      return RotateLeftButton;
+    case kRotateRight:
+      return RotateRightButton;
+    case kCrop:
+      return CropButton;
     default:
       return nullptr;
   }

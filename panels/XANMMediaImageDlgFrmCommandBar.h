@@ -19,8 +19,11 @@ class XANMMediaImageDlgFrmCommandBar : public XANDlgFrame {
   // Code of the last button pressed (an ImageCommand); 0 before the first press.
   std::int32_t CommandCode = 0;
 
-  static constexpr int kButtonCount = 5;
-  XANDlgPushButton* GetButton(int index) const;  // in order Save, Property, Clear, Flip, Brightness
+  static constexpr int kButtonCount = 9;
+  static constexpr int kMirror = 5, kRotateLeft = 6, kRotateRight = 7, kCrop = 8;
+  // In order Save, Property, Clear, Flip, Brightness, then the picture's geometry: Mirror,
+  // RotateLeft, RotateRight, Crop.
+  XANDlgPushButton* GetButton(int index) const;
 
  private:
   XANDlgPushButton* SaveButton = nullptr;
@@ -28,6 +31,10 @@ class XANMMediaImageDlgFrmCommandBar : public XANDlgFrame {
   XANDlgPushButton* ClearButton = nullptr;
   XANDlgPushButton* FlipButton = nullptr;
   XANDlgPushButton* BrightnessButton = nullptr;
+  XANDlgPushButton* MirrorButton = nullptr;
+  XANDlgPushButton* RotateLeftButton = nullptr;
+  XANDlgPushButton* RotateRightButton = nullptr;
+  XANDlgPushButton* CropButton = nullptr;
 
   void OnCommand(XANCommand* sender, XANNotification* notification, XANClientData clientData);
 };

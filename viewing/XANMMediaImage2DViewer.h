@@ -14,6 +14,7 @@
 // 1 ... 32; Reframe may leave a factor above 32 (a tiny picture) or 0 (a zero side).
 
 #include "platform/viewer/XANViewer.h"
+#include "viewing/XANMMediaImageSelectionOutline.h"
 
 class XANDlgEditor;
 class XANDlgPushButton;
@@ -40,6 +41,10 @@ class XANMMediaImage2DViewer : public XANViewer {
   void SetImage(XANPixelImage* picture, unsigned char reframe);
   // View position (pixels, bottom-left origin) to picture pixel, in place.
   void ViewToImage(int& x, int& y);
+  // The selection [x0, x1) × [y0, y1) in picture pixels, shown as a dashed outline that
+  // follows the zoom and the scrolling; shown false: none.
+  void SetSelection(bool shown, int x0, int y0, int x1, int y1);
+  bool IsSelectionOutlined() const { return Outline.IsShown(); }
 
   void Reframe() override;
   void ZoomIn() override;
@@ -85,6 +90,7 @@ class XANMMediaImage2DViewer : public XANViewer {
   static XANViz2DViewer* CreateInnerViewer(const XANString& identifier, int width, int height,
                                            unsigned long viewerStyle);
   void RefreshView(unsigned char navigatorFlag);
+  void UpdateOutline();
   void UpdateScrollBars();
   void UpdateZoomText();
   void UpdateMoveButtons();
@@ -142,4 +148,7 @@ class XANMMediaImage2DViewer : public XANViewer {
   int DisplayHeight = 0;
   int Zoom = 1;
   XANMMediaImageDlgNavigator* Navigator = nullptr;
+  bool SelectionShown = false;
+  int SelectionX0 = 0, SelectionY0 = 0, SelectionX1 = 0, SelectionY1 = 0;
+  XANMMediaImageSelectionOutline Outline;
 };

@@ -32,6 +32,9 @@ bool XANQtKeys::Translate(const QKeyEvent& key, XANKeybdEvent& event) {
     case Qt::Key_Escape:
       code = XANKeybdEvent::kEscape;
       break;
+    case Qt::Key_Delete:
+      code = XANKeybdEvent::kDelete;
+      break;
     default:
       // Letters (tool shortcuts and colour keys) as their upper-case character codes.
       if (key.key() < Qt::Key_A || key.key() > Qt::Key_Z) return false;
@@ -40,11 +43,13 @@ bool XANQtKeys::Translate(const QKeyEvent& key, XANKeybdEvent& event) {
   }
   const Qt::KeyboardModifiers modifiers = key.modifiers();
   // Alt and Meta have no code of their own: such a letter is not the editor's.
-  const bool editorKey = code < 0x80;  // Escape and the letters
+  const bool editorKey = code < 0x80;  // Escape, Delete and the letters
   if (editorKey && (modifiers & (Qt::AltModifier | Qt::MetaModifier))) return false;
   unsigned long modifier = XANKeybdEvent::kNoModifier;
   if (modifiers & Qt::ControlModifier) {
+    // Ctrl+Shift+letter is a shortcut of its own (Ctrl+Shift+A drops the selection).
     modifier = XANKeybdEvent::kCtrl;
+    if (editorKey && (modifiers & Qt::ShiftModifier)) modifier |= XANKeybdEvent::kShift;
   } else if (!zoomKey && (modifiers & Qt::ShiftModifier)) {
     modifier = XANKeybdEvent::kShift;
   }

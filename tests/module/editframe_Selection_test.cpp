@@ -1,0 +1,233 @@
+// The rectangle selection as a user meets it: the Select tool's drag, Shift, Ctrl+A, Escape,
+// Ctrl+Shift+A, Delete, Ctrl+C, and Mirror, Flip, the quarter turns and Crop on a selection
+// and on the whole picture, each checked pixel for pixel; the dashed outline in the view.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "editframe/XANMMediaImageDlgFrmEdit.h"
+#include "panels/XANMMediaImageDlgFrmDrawingColors.h"
+#include "platform/image/XANPixelImage.h"
+#include "platform/services/XANMemoryClipboard.h"
+#include "platform/viewer/XANKeybdEvent.h"
+#include "tests/support/EditorHost.h"
+
+namespace {
+
+using xantest::CountingPicture;
+
+constexpr const char* kBar = "Editor/Frame/CommandBar/";
+constexpr int kWidth = 10, kHeight = 6;
+constexpr unsigned long kCtrl = XANKeybdEvent::kCtrl, kShift = XANKeybdEvent::kShift;
+
+struct Rect {
+  int x0, y0, x1, y1;
+  bool operator==(const Rect&) const = default;
+};
+
+class SelectionTest : public EditorHostTest {
+ protected:
+  void SetUp() override {
+    EditorHostTest::SetUp();
+    XANMemoryClipboard::Instance().Clear();
+    picture_.Reset(CountingPicture(kWidth, kHeight));
+    ASSERT_NE(Host().Launch(*picture_), nullptr);
+    frame_ = Host().Frame();
+    ASSERT_TRUE(Host().ChooseTool("EditMode/Select"));
+  }
+  void TearDown() override {
+    XANMemoryClipboard::Instance().Clear();
+    EditorHostTest::TearDown();
+  }
+  bool Press(const char* button) {
+    return Host().Driver().Click((kBar + std::string(button)).c_str());
+  }
+  bool Select(int ax, int ay, int bx, int by, unsigned modifiers = 0) {
+    return Host().PressAt(ax, ay) && Host().DragTo(bx, by, modifiers) &&
+           Host().ReleaseAt(bx, by, modifiers);
+  }
+  // The selection, or {-1, ...} without one.
+  Rect Selection() const {
+    Rect r{-1, -1, -1, -1};
+    frame_->GetSelection(r.x0, r.y0, r.x1, r.y1);
+    return r;
+  }
+  unsigned int Secondary() const {
+    int r = 0, g = 0, b = 0;
+    frame_->GetDrawingColors()->GetSecondaryColor(r, g, b);
+    return Rgba(r, g, b);
+  }
+  const XANPixelImage* Working() { return Host().WorkingPicture(); }
+  // Every pixel of the working picture is expected (x, y) of the original picture.
+  template <class Expected>
+  void ExpectPixels(Expected expected) {
+    const XANPixelImage* working = Working();
+    for (int y = 0; y < working->GetHeight(); ++y) {
+      for (int x = 0; x < working->GetWidth(); ++x) {
+        ASSERT_EQ(PixelAt(working, x, y), expected(x, y)) << "pixel " << x << "," << y;
+      }
+    }
+  }
+  char Mark() {
+    const std::string title = Host().Title();
+    return title.empty() ? '?' : title.back();
+  }
+
+  ImageRef picture_;
+  XANMMediaImageDlgFrmEdit* frame_ = nullptr;
+};
+
+TEST_F(SelectionTest, ADragSelectsTheSpannedPixelsClippedWithoutChangingAny) {
+  ASSERT_TRUE(Select(5, 3, 2, 1));
+  EXPECT_EQ(Selection(), (Rect{2, 1, 6, 4}));
+  // Shift: a square of the longer side, in the drag's direction.
+  ASSERT_TRUE(Select(1, 1, 4, 2, XANModShift));
+  EXPECT_EQ(Selection(), (Rect{1, 1, 5, 5}));
+  // Beyond the picture's edges: clipped.
+  ASSERT_TRUE(Select(7, 4, 30, 20));
+  EXPECT_EQ(Selection(), (Rect{7, 4, kWidth, kHeight}));
+  // Within one pixel: that pixel.
+  double vx, vy;
+  Host().ViewOf(3, 2, vx, vy);
+  ASSERT_TRUE(Host().Driver().Press("Editor/Frame/Viewer", vx, vy));
+  ASSERT_TRUE(Host().Driver().Drag("Editor/Frame/Viewer", vx + 0.4, vy + 0.4));
+  ASSERT_TRUE(Host().Driver().Release("Editor/Frame/Viewer", vx + 0.4, vy + 0.4));
+  EXPECT_EQ(Selection(), (Rect{3, 2, 4, 3}));
+  // A click drops it.
+  ASSERT_TRUE(Host().ClickAt(1, 1));
+  EXPECT_EQ(Selection(), (Rect{-1, -1, -1, -1}));
+  EXPECT_TRUE(SamePixels(Working(), picture_));
+  EXPECT_EQ(Mark(), ' ');
+}
+
+TEST_F(SelectionTest, CtrlASelectsAllAndEscapeOrCtrlShiftADropIt) {
+  for (unsigned long drop : {0ul, 1ul}) {
+    ASSERT_TRUE(Host().Key('A', kCtrl));
+    EXPECT_EQ(Selection(), (Rect{0, 0, kWidth, kHeight}));
+    ASSERT_TRUE(drop ? Host().Key('A', kCtrl | kShift) : Host().Key(XANKeybdEvent::kEscape));
+    EXPECT_EQ(Selection(), (Rect{-1, -1, -1, -1}));
+  }
+  // A plain A still chooses Aero.
+  ASSERT_TRUE(Host().Key('A'));
+  EXPECT_EQ(frame_->GetActiveMode(), EditMode::Aero);
+}
+
+TEST_F(SelectionTest, DeleteFillsTheSelectionWithTheSecondaryColour) {
+  ASSERT_TRUE(Host().Key(XANKeybdEvent::kDelete));  // no selection: nothing
+  EXPECT_TRUE(SamePixels(Working(), picture_));
+  // A selection touching the right and top edges.
+  ASSERT_TRUE(Select(6, 3, 9, 5));
+  ASSERT_TRUE(Host().Key(XANKeybdEvent::kDelete));
+  const unsigned int grey = Secondary();
+  ExpectPixels([&](int x, int y) { return x >= 6 && y >= 3 ? grey : PixelAt(picture_, x, y); });
+  EXPECT_EQ(Mark(), '*');
+}
+
+TEST_F(SelectionTest, CtrlCCopiesTheSelectionOrTheWholePicture) {
+  XANInputDriver& driver = Host().Driver();
+  ASSERT_TRUE(Host().Key('C', kCtrl));
+  ImageRef whole(driver.ReadClipboardImage());
+  ASSERT_TRUE(whole);
+  EXPECT_TRUE(SamePixels(whole, picture_));
+  ASSERT_TRUE(Select(0, 0, 0, 2));  // 1 x 3 at the left edge
+  ASSERT_TRUE(Host().Key('C', kCtrl));
+  ImageRef piece(driver.ReadClipboardImage());
+  ASSERT_TRUE(piece);
+  ASSERT_EQ(piece->GetWidth(), 1);
+  ASSERT_EQ(piece->GetHeight(), 3);
+  for (int y = 0; y < 3; ++y) EXPECT_EQ(PixelAt(piece, 0, y), PixelAt(picture_, 0, y));
+  EXPECT_EQ(Mark(), ' ');
+}
+
+TEST_F(SelectionTest, MirrorAndFlipActOnTheSelectionOnlyAndOnTheWholePictureWithout) {
+  ASSERT_TRUE(Select(1, 0, 4, 2));  // touches the bottom edge
+  ASSERT_TRUE(Press("Mirror"));
+  const auto inside = [](int x, int y) { return x >= 1 && x < 5 && y < 3; };
+  ExpectPixels([&](int x, int y) {
+    return inside(x, y) ? PixelAt(picture_, 5 - x, y) : PixelAt(picture_, x, y);
+  });
+  ASSERT_TRUE(Press("Mirror"));
+  ASSERT_TRUE(Press("Flip"));
+  ExpectPixels([&](int x, int y) {
+    return inside(x, y) ? PixelAt(picture_, x, 2 - y) : PixelAt(picture_, x, y);
+  });
+  ASSERT_TRUE(Press("Flip"));
+  EXPECT_TRUE(SamePixels(Working(), picture_));
+  // Without a selection: the whole picture; Flip as it always was.
+  ASSERT_TRUE(Host().Key(XANKeybdEvent::kEscape));
+  ASSERT_TRUE(Press("Mirror"));
+  ExpectPixels([&](int x, int y) { return PixelAt(picture_, kWidth - 1 - x, y); });
+  ASSERT_TRUE(Press("Mirror"));
+  ASSERT_TRUE(Press("Flip"));
+  ExpectPixels([&](int x, int y) { return PixelAt(picture_, x, kHeight - 1 - y); });
+  EXPECT_EQ(Mark(), '*');
+}
+
+TEST_F(SelectionTest, FourQuarterTurnsOfThePictureAreThePicture) {
+  ASSERT_TRUE(Press("RotateRight"));
+  ASSERT_EQ(Working()->GetWidth(), kHeight);
+  ASSERT_EQ(Working()->GetHeight(), kWidth);
+  EXPECT_NE(Host().Title().find("[6x10]"), std::string::npos) << Host().Title();
+  ExpectPixels([&](int x, int y) { return PixelAt(picture_, kWidth - 1 - y, x); });
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(Press("RotateRight"));
+  EXPECT_TRUE(SamePixels(Working(), picture_));
+  ASSERT_TRUE(Press("RotateLeft"));
+  ExpectPixels([&](int x, int y) { return PixelAt(picture_, y, kHeight - 1 - x); });
+  ASSERT_TRUE(Press("RotateRight"));
+  EXPECT_TRUE(SamePixels(Working(), picture_));
+}
+
+TEST_F(SelectionTest, ASelectionTurnsAboutItsCentreAndItsUncoveredPartTakesTheSecondaryColour) {
+  ASSERT_TRUE(Select(2, 1, 5, 2));  // 4 x 2: turned, 2 x 4 about the same centre
+  ASSERT_TRUE(Press("RotateRight"));
+  EXPECT_EQ(Selection(), (Rect{3, 0, 5, 4}));
+  const unsigned int grey = Secondary();
+  ExpectPixels([&](int x, int y) {
+    if (x >= 3 && x < 5 && y < 4) return PixelAt(picture_, 2 + (3 - y), 1 + (x - 3));
+    if (x >= 2 && x < 6 && y >= 1 && y < 3) return grey;
+    return PixelAt(picture_, x, y);
+  });
+  // Three more turns bring the piece back where it was.
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(Press("RotateRight"));
+  EXPECT_EQ(Selection(), (Rect{2, 1, 6, 3}));
+  ExpectPixels([&](int x, int y) {
+    if (x >= 2 && x < 6 && y >= 1 && y < 3) return PixelAt(picture_, x, y);
+    return x >= 3 && x < 5 && (y == 0 || y == 3) ? grey : PixelAt(picture_, x, y);
+  });
+}
+
+TEST_F(SelectionTest, CropKeepsTheSelectionAndNeedsOne) {
+  ASSERT_TRUE(Press("Crop"));  // no selection: nothing
+  EXPECT_TRUE(SamePixels(Working(), picture_));
+  EXPECT_EQ(Mark(), ' ');
+  ASSERT_TRUE(Select(3, 2, 9, 5));
+  ASSERT_TRUE(Press("Crop"));
+  ASSERT_EQ(Working()->GetWidth(), 7);
+  ASSERT_EQ(Working()->GetHeight(), 4);
+  ExpectPixels([&](int x, int y) { return PixelAt(picture_, x + 3, y + 2); });
+  EXPECT_EQ(Selection(), (Rect{-1, -1, -1, -1}));
+  EXPECT_NE(Host().Title().find("[7x4]"), std::string::npos) << Host().Title();
+}
+
+// The outline is black and white dashes in the view, at a magnification and a reduction, and
+// goes with the selection; the picture never holds it.
+TEST_F(SelectionTest, TheOutlineShowsInTheViewAtEveryZoomAndGoesWithTheSelection) {
+  ImageRef grey(MakeFilledPicture(64, 48, XANPixelImage::kRGBA, Rgba(120, 130, 140)));
+  XANApplication::Instance().RunEvent([&] { frame_->InstallImage(grey); });
+  for (int zoom : {4, 1, -2}) {
+    SCOPED_TRACE(zoom);
+    Host().SetZoom(zoom);
+    const unsigned int black = Rgba(0, 0, 0), white = Rgba(255, 255, 255);
+    const int blackBefore = CountPixels(Host().ViewerFramebuffer(), black);
+    const int whiteBefore = CountPixels(Host().ViewerFramebuffer(), white);
+    ASSERT_TRUE(Select(4, 4, 20, 20));
+    EXPECT_GT(CountPixels(Host().ViewerFramebuffer(), black), blackBefore + 4);
+    EXPECT_GT(CountPixels(Host().ViewerFramebuffer(), white), whiteBefore + 4);
+    EXPECT_TRUE(SamePixels(Working(), grey));
+    ASSERT_TRUE(Host().Key(XANKeybdEvent::kEscape));
+    EXPECT_EQ(CountPixels(Host().ViewerFramebuffer(), black), blackBefore);
+  }
+}
+
+}  // namespace
