@@ -52,6 +52,7 @@ XANMMediaImageDlgFrmEdit::~XANMMediaImageDlgFrmEdit() {
   Image = nullptr;
   if (PreviewImage) PreviewImage->Release();
   PreviewImage = nullptr;
+  ReleasePiece();
   DetachViewer();
   // The panels and dialogs go with the dialog tree; only the pointers are forgotten.
   ToolBar = nullptr;
@@ -75,6 +76,7 @@ void XANMMediaImageDlgFrmEdit::InstallImage(const XANPixelImage* picture) {
   // selection is no selection of this one.
   StrokeEndSet = 0;
   SelectionSet = 0;
+  ReleasePiece();
   if (Viewer) Viewer->SetSelection(false, 0, 0, 0, 0);
   picture->GetSize(ImageWidth, ImageHeight);
   if (Viewer && Image) {

@@ -86,6 +86,14 @@ class XANMMediaImageDlgFrmEdit : public XANDlgFrame {
   bool CopySelection();
   // The selection becomes the secondary colour.
   void DeleteSelection();
+  // Ctrl+X: copied, then deleted, as one step.
+  void CutSelection();
+  // Ctrl+V: the clipboard's picture floats at the top-left of the visible area; one larger
+  // than the picture asks whether to enlarge the picture first.
+  void PasteFromClipboard();
+  // The floating piece, if any, is put down into the picture as one step.
+  void PutDownPiece();
+  const XANPixelImage* GetFloatingPiece() const { return Piece; }
 
   // State, for tests.
   const char* GetPathBuffer() const { return PathBuffer; }
@@ -157,6 +165,14 @@ class XANMMediaImageDlgFrmEdit : public XANDlgFrame {
   void ShowSelection();
   // The selection's keys: Ctrl+A, Ctrl+C, Ctrl+Shift+A, Delete. True when key was one.
   bool SelectionKey(unsigned long key, unsigned long modifier);
+  // The floating piece: lifted from the selection (copy: no hole), or pasted.
+  bool LiftSelection(bool copy);
+  bool FloatPiece(XANPixelImage* piece, int x, int y);
+  void MovePiece(int x, int y);
+  // The scratch copy's rectangle as the picture with the hole, before the piece is laid on.
+  void RestorePreview(int x0, int y0, int x1, int y1);
+  void ReleasePiece();
+  bool InsidePiece(int x, int y) const;
   // A change of the pixels [x0, x1) × [y0, y1) by change (Image), shown and marked as one step.
   template <class Change>
   void ChangeRegion(int x0, int y0, int x1, int y1, Change&& change) {
@@ -250,4 +266,15 @@ class XANMMediaImageDlgFrmEdit : public XANDlgFrame {
   unsigned char SelectionSet = 0;
   unsigned char SelectionDragged = 0;
   int SelectionX0 = 0, SelectionY0 = 0, SelectionX1 = 0, SelectionY1 = 0;
+  // The floating piece (owned) with its bottom-left corner, the hole it left (a rectangle in
+  // the colour it takes), and the piece's corner seen from the press that moves it. The
+  // working picture does not change until the piece is put down; the view shows the scratch
+  // copy with the hole and the piece.
+  XANPixelImage* Piece = nullptr;
+  int PieceX = 0, PieceY = 0;
+  unsigned char HoleSet = 0;
+  int HoleX0 = 0, HoleY0 = 0, HoleX1 = 0, HoleY1 = 0;
+  unsigned int HoleColour = 0;
+  unsigned char PieceMoving = 0;
+  int GrabX = 0, GrabY = 0;
 };

@@ -31,6 +31,8 @@ void XANMMediaImageDlgFrmEdit::OnImageCommand(XANCommand* sender, XANNotificatio
   const long code = (CommandBar && sender == CommandBar)
                         ? static_cast<long>(CommandBar->CommandCode)
                         : XANClientDataToInt(clientData);
+  // Every command sees the floating piece put down.
+  PutDownPiece();
   switch (code) {
     case ImageCommandSave:
     case ImageCommandSaveAs:

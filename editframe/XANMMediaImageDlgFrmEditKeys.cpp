@@ -46,6 +46,7 @@ void XANMMediaImageDlgFrmEdit::OnViewerKey(XANCommand*, XANNotification* notific
   const XANMMediaImageTool* tool = XANMMediaImageToolTable::FindByKey(key->GetKey());
   // The tool of a gesture stays until its release.
   if (!tool || !ToolBar || GestureRunning) return;
+  if (tool->family != ToolFamily::Select) PutDownPiece();
   if (ToolBar->ChooseTool(tool->mode) && HoverPreview) {
     HoverPreview = 0;
     if (Image) ShowPicture(Image);

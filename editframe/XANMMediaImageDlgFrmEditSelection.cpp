@@ -25,9 +25,35 @@ bool XANMMediaImageDlgFrmEdit::GetSelection(int& x0, int& y0, int& x1, int& y1) 
 
 void XANMMediaImageDlgFrmEdit::SelectStep(Phase phase, const XAN2DIndication& point) {
   if (!Image) return;
+  int x = 0, y = 0;
+  ReadPoint(point, x, y);
   if (phase == Phase::Press) {
-    ReadPoint(point, AnchorX, AnchorY);
+    PieceMoving = 0;
+    // Inside the floating piece or the selection: the piece moves (a selection is lifted
+    // first, copied with Ctrl). Outside: the piece is put down and a new selection starts.
+    if (!InsidePiece(x, y)) {
+      PutDownPiece();
+      const bool inside = SelectionSet && x >= SelectionX0 && x < SelectionX1 && y >= SelectionY0 &&
+                          y < SelectionY1;
+      if (inside) LiftSelection(point.HasModifier(XANModCtrl));
+    }
+    if (InsidePiece(x, y)) {
+      PieceMoving = 1;
+      GrabX = x - PieceX;
+      GrabY = y - PieceY;
+      return;
+    }
+    AnchorX = x;
+    AnchorY = y;
     SelectionDragged = 0;
+    return;
+  }
+  if (PieceMoving) {
+    MovePiece(static_cast<int>(std::clamp<long long>(static_cast<long long>(x) - GrabX, -0x3FFFFFFF,
+                                                     0x3FFFFFFF)),
+              static_cast<int>(std::clamp<long long>(static_cast<long long>(y) - GrabY, -0x3FFFFFFF,
+                                                     0x3FFFFFFF)));
+    if (phase == Phase::Release) PieceMoving = 0;
     return;
   }
   const XANMMediaImageTool* tool = XANMMediaImageToolTable::Find(EditMode::Select);
@@ -61,11 +87,13 @@ void XANMMediaImageDlgFrmEdit::ShowSelection() {
 }
 
 void XANMMediaImageDlgFrmEdit::SelectAll() {
+  PutDownPiece();
   if (!Image || ImageWidth <= 0 || ImageHeight <= 0) return;
   SetSelectionCorners(0, 0, ImageWidth - 1, ImageHeight - 1);
 }
 
 void XANMMediaImageDlgFrmEdit::DropSelection() {
+  PutDownPiece();
   if (!SelectionSet) return;
   SelectionSet = 0;
   ShowSelection();
@@ -79,6 +107,12 @@ bool XANMMediaImageDlgFrmEdit::SelectionKey(unsigned long key, unsigned long mod
     DropSelection();
   } else if (key == 'C' && modifier == ctrl) {
     CopySelection();
+  } else if (key == 'X' && modifier == ctrl) {
+    CutSelection();
+  } else if (key == 'V' && modifier == ctrl) {
+    PasteFromClipboard();
+  } else if (key == XANKeybdEvent::kEnter && modifier == XANKeybdEvent::kNoModifier && Piece) {
+    PutDownPiece();
   } else if (key == XANKeybdEvent::kDelete && modifier == XANKeybdEvent::kNoModifier) {
     DeleteSelection();
   } else {
@@ -89,6 +123,8 @@ bool XANMMediaImageDlgFrmEdit::SelectionKey(unsigned long key, unsigned long mod
 
 bool XANMMediaImageDlgFrmEdit::CopySelection() {
   if (!Image) return false;
+  // A floating piece is copied as it floats: put down first, where it is now.
+  PutDownPiece();
   int x0 = 0, y0 = 0, x1 = ImageWidth, y1 = ImageHeight;
   GetSelection(x0, y0, x1, y1);
   XANPixelImage* piece = Image->CreateSubImage(x0, y0, x1, y1);
@@ -99,6 +135,7 @@ bool XANMMediaImageDlgFrmEdit::CopySelection() {
 }
 
 void XANMMediaImageDlgFrmEdit::DeleteSelection() {
+  PutDownPiece();
   int x0, y0, x1, y1;
   if (!GetSelection(x0, y0, x1, y1)) return;
   const unsigned int colour = FillColor();

@@ -68,6 +68,8 @@ void XANMMediaImageDlgFrmEdit::OnGesture(Phase phase, XANCommand* sender,
   if (button == XANMouseButton::Left || button == XANMouseButton::Right) {
     if (phase == Phase::Press) {
       HoverPreview = 0;
+      // Another tool puts the floating piece down before it acts.
+      if (Piece && ActiveMode != EditMode::Select) PutDownPiece();
       // A tool choice since the last press starts a new MultiLine chain.
       if (ToolChanged) {
         ToolChanged = 0;
@@ -90,6 +92,8 @@ void XANMMediaImageDlgFrmEdit::OnHover(XANCommand* sender, XANNotification* noti
   XANBaseUnknown* object = AskPoint(sender, notification);
   if (!object) return;
   XAN2DIndication* point = dynamic_cast<XAN2DIndication*>(object);
+  // Back in the view after choosing another tool: the floating piece is put down.
+  if (Piece && ActiveMode != EditMode::Select && !GestureRunning) PutDownPiece();
   // Between the clicks of a MultiLine chain the next segment follows the pointer. A tool
   // choice since the last press has ended the chain: its last preview goes.
   const XANMMediaImageTool* tool = XANMMediaImageToolTable::Find(ActiveMode);

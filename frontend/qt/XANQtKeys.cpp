@@ -32,6 +32,10 @@ bool XANQtKeys::Translate(const QKeyEvent& key, XANKeybdEvent& event) {
     case Qt::Key_Escape:
       code = XANKeybdEvent::kEscape;
       break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      code = XANKeybdEvent::kEnter;
+      break;
     case Qt::Key_Delete:
       code = XANKeybdEvent::kDelete;
       break;

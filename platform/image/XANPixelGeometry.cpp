@@ -183,6 +183,25 @@ void XANPixelGeometry::Copy(XANPixelImage& target, const XANPixelImage& source, 
   }
 }
 
+void XANPixelGeometry::CopyRegion(XANPixelImage& target, const XANPixelImage& source, int x0,
+                                  int y0, int x1, int y1) {
+  if (target.GetFormat() != source.GetFormat() || &target == &source) return;
+  if (!Clip(std::min(target.GetWidth(), source.GetWidth()),
+            std::min(target.GetHeight(), source.GetHeight()), x0, y0, x1, y1)) {
+    return;
+  }
+  std::size_t srcRow = 0;
+  const unsigned char* src = source.GetRowsToRead(srcRow);
+  unsigned char* dst = src ? target.GetPixelsToModify() : nullptr;
+  if (!dst) return;
+  const int bpp = target.GetbytesPerPixel();
+  const std::size_t dstRow = static_cast<std::size_t>(target.GetWidth()) * bpp;
+  const std::size_t span = static_cast<std::size_t>(x1 - x0) * bpp;
+  for (int y = y0; y < y1; ++y) {
+    std::memcpy(dst + y * dstRow + x0 * bpp, src + y * srcRow + x0 * bpp, span);
+  }
+}
+
 void XANPixelGeometry::Fill(XANPixelImage& picture, int x0, int y0, int x1, int y1,
                             unsigned int colour) {
   if (picture.GetFormat() != XANPixelImage::kRGBA ||

@@ -21,6 +21,10 @@ class XANPixelGeometry {
   // corner there), clipped to the target; alpha is copied, not blended. Both must have the
   // same format; otherwise nothing.
   static void Copy(XANPixelImage& target, const XANPixelImage& source, int x, int y);
+  // The rectangle's pixels of source replace the same pixels of target, clipped to both; the
+  // pictures must have the same format.
+  static void CopyRegion(XANPixelImage& target, const XANPixelImage& source, int x0, int y0, int x1,
+                         int y1);
   // Every pixel of the rectangle of an RGBA picture becomes the colour word (red in the low
   // byte); other formats: nothing.
   static void Fill(XANPixelImage& picture, int x0, int y0, int x1, int y1, unsigned int colour);

@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "editframe/XANMMediaImageDlgFrmEdit.h"
 #include "panels/XANMMediaImageDlgFrmDrawingColors.h"
 #include "platform/image/XANPixelImage.h"
+#include "platform/services/XANChoices.h"
 #include "platform/services/XANMemoryClipboard.h"
 #include "platform/viewer/XANKeybdEvent.h"
 #include "tests/support/EditorHost.h"
+#include "viewing/XANMMediaImage2DViewer.h"
 
 namespace {
 
@@ -208,6 +211,114 @@ TEST_F(SelectionTest, CropKeepsTheSelectionAndNeedsOne) {
   ExpectPixels([&](int x, int y) { return PixelAt(picture_, x + 3, y + 2); });
   EXPECT_EQ(Selection(), (Rect{-1, -1, -1, -1}));
   EXPECT_NE(Host().Title().find("[7x4]"), std::string::npos) << Host().Title();
+}
+
+// --- The floating piece ------------------------------------------------------------------
+
+TEST_F(SelectionTest, ADragInsideMovesTheSelectionLiveAndEnterPutsItDownAsOneChange) {
+  ASSERT_TRUE(Select(2, 1, 4, 2));  // 3 x 2
+  ASSERT_TRUE(Host().PressAt(3, 1));
+  ASSERT_TRUE(Host().DragTo(5, 2));
+  ASSERT_TRUE(Host().DragTo(6, 3));
+  ASSERT_TRUE(Host().ReleaseAt(6, 3));
+  // Floating: the picture is as it was, the view shows the hole and the piece.
+  EXPECT_TRUE(SamePixels(Working(), picture_));
+  ASSERT_NE(frame_->GetFloatingPiece(), nullptr);
+  EXPECT_EQ(Selection(), (Rect{5, 3, 8, 5}));
+  const unsigned int grey = Secondary();
+  const auto moved = [&](int x, int y) {
+    if (x >= 5 && x < 8 && y >= 3 && y < 5) return PixelAt(picture_, x - 3, y - 2);
+    if (x >= 2 && x < 5 && y >= 1 && y < 3) return grey;
+    return PixelAt(picture_, x, y);
+  };
+  const XANPixelImage* shown = Host().Viewer()->GetSourceImage();
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) ASSERT_EQ(PixelAt(shown, x, y), moved(x, y)) << x << "," << y;
+  }
+  ASSERT_TRUE(Host().Key(XANKeybdEvent::kEnter));
+  EXPECT_EQ(frame_->GetFloatingPiece(), nullptr);
+  ExpectPixels(moved);
+  EXPECT_EQ(Mark(), '*');
+}
+
+// Ctrl copies instead of lifting; a click outside, another tool or a command put it down.
+TEST_F(SelectionTest, ACopyMoveLeavesNoHoleAndEveryOtherActionPutsThePieceDown) {
+  const char* ends[] = {"click outside", "another tool", "a command"};
+  for (const char* end : ends) {
+    SCOPED_TRACE(end);
+    XANApplication::Instance().RunEvent([&] { frame_->InstallImage(picture_); });
+    ASSERT_TRUE(Host().ChooseTool("EditMode/Select"));
+    ASSERT_TRUE(Select(0, 0, 1, 1));
+    ASSERT_TRUE(Host().PressAt(0, 0, XANMouseButton::Left, XANModCtrl));
+    ASSERT_TRUE(Host().DragTo(7, 4, XANModCtrl));
+    ASSERT_TRUE(Host().ReleaseAt(7, 4, XANModCtrl));
+    EXPECT_TRUE(SamePixels(Working(), picture_));
+    if (end == ends[0]) {
+      ASSERT_TRUE(Host().ClickAt(4, 0));
+    } else if (end == ends[1]) {
+      ASSERT_TRUE(Host().Key('B'));
+    } else {
+      ASSERT_TRUE(Press("Property"));
+    }
+    EXPECT_EQ(frame_->GetFloatingPiece(), nullptr);
+    ExpectPixels([&](int x, int y) {
+      const bool piece = x >= 7 && x < 9 && y >= 4 && y < 6;
+      return PixelAt(picture_, piece ? x - 7 : x, piece ? y - 4 : y);
+    });
+  }
+}
+
+TEST_F(SelectionTest, CtrlXCutsTheSelectionOntoTheClipboard) {
+  ASSERT_TRUE(Select(8, 0, 9, 5));  // the right-hand columns
+  ASSERT_TRUE(Host().Key('X', kCtrl));
+  ImageRef held(Host().Driver().ReadClipboardImage());
+  ASSERT_TRUE(held);
+  ASSERT_EQ(held->GetWidth(), 2);
+  ASSERT_EQ(held->GetHeight(), kHeight);
+  EXPECT_EQ(PixelAt(held, 1, 5), PixelAt(picture_, 9, 5));
+  const unsigned int grey = Secondary();
+  ExpectPixels([&](int x, int y) { return x >= 8 ? grey : PixelAt(picture_, x, y); });
+}
+
+TEST_F(SelectionTest, CtrlVPastesAtTheTopLeftOfTheViewAsAFloatingPiece) {
+  ImageRef red(MakeFilledPicture(3, 2, XANPixelImage::kRGBA, Rgba(255, 0, 0, 128)));
+  ASSERT_TRUE(Host().Driver().PutClipboardImage(*red.get()));
+  ASSERT_TRUE(Host().Key('V', kCtrl));
+  ASSERT_NE(frame_->GetFloatingPiece(), nullptr);
+  EXPECT_EQ(Selection(), (Rect{0, 4, 3, 6}));
+  EXPECT_TRUE(SamePixels(Working(), picture_));
+  // It moves like a lifted selection, and leaves no hole; alpha is the piece's.
+  ASSERT_TRUE(Host().PressAt(1, 5));
+  ASSERT_TRUE(Host().DragTo(2, 4));
+  ASSERT_TRUE(Host().ReleaseAt(2, 4));
+  ASSERT_TRUE(Host().Key(XANKeybdEvent::kEnter));
+  ExpectPixels([&](int x, int y) {
+    return x >= 1 && x < 4 && y >= 3 && y < 5 ? Rgba(255, 0, 0, 128) : PixelAt(picture_, x, y);
+  });
+  EXPECT_TRUE(XANChoices::Log().empty());
+}
+
+TEST_F(SelectionTest, APasteLargerThanThePictureAsksToEnlargeIt) {
+  ImageRef blue(MakeFilledPicture(12, 4, XANPixelImage::kRGBA, Rgba(0, 0, 255)));
+  ASSERT_TRUE(Host().Driver().PutClipboardImage(*blue.get()));
+  const unsigned int grey = Secondary();
+  for (const char* answer : {"Keep the size", "Enlarge"}) {
+    SCOPED_TRACE(answer);
+    XANApplication::Instance().RunEvent([&] { frame_->InstallImage(picture_); });
+    XANChoices::Clear();
+    Host().Driver().Choose(answer);
+    ASSERT_TRUE(Host().Key('V', kCtrl));
+    ASSERT_EQ(XANChoices::Log().size(), 1u);
+    EXPECT_EQ(XANChoices::Log()[0].answers, (std::vector<std::string>{"Enlarge", "Keep the size"}));
+    ASSERT_TRUE(Host().Key(XANKeybdEvent::kEnter));
+    const bool enlarged = answer[0] == 'E';
+    ASSERT_EQ(Working()->GetWidth(), enlarged ? 12 : kWidth);
+    ASSERT_EQ(Working()->GetHeight(), kHeight);
+    ExpectPixels([&](int x, int y) {
+      if (y >= 2) return Rgba(0, 0, 255);  // the top four rows
+      return x < kWidth ? PixelAt(picture_, x, y) : grey;
+    });
+  }
 }
 
 // The outline is black and white dashes in the view, at a magnification and a reduction, and

@@ -128,6 +128,17 @@ TEST_F(GeometryTest, ACopyReplacesPixelsAlphaIncludedAndIsClipped) {
   EXPECT_TRUE(SamePixels(rgba.get(), fresh.get()));
 }
 
+TEST_F(GeometryTest, ARegionCopyTakesTheSamePixelsClippedToBoth) {
+  ImageRef source(NamedPicture(6, 5));
+  ImageRef target(XANPixelImage::Create(4, 6, XANPixelImage::kRGBA));
+  XANPixelGeometry::CopyRegion(*target.get(), *source.get(), 2, -1, 9, 3);
+  for (int y = 0; y < 6; ++y) {
+    for (int x = 0; x < 4; ++x) {
+      EXPECT_EQ(PixelWord(target.get(), x, y), x >= 2 && y < 3 ? Named(x, y) : 0u);
+    }
+  }
+}
+
 TEST_F(GeometryTest, AFillIsClippedToThePicture) {
   ImageRef target(XANPixelImage::Create(4, 3, XANPixelImage::kRGBA));
   XANPixelGeometry::Fill(*target.get(), -5, 1, 2, 99, 0x11223344u);
