@@ -7,6 +7,7 @@
 #include "platform/base/XANSystem.h"
 #include "platform/image/XANMMediaImageDlgFrmPreview.h"
 #include "platform/image/XANPixelImage.h"
+#include "platform/services/XANEditJournal.h"
 #include "platform/toolkit/XANResources.h"
 #include "viewing/XANMMediaImage2DViewer.h"
 
@@ -40,10 +41,12 @@ XANMMediaImageDlgFrmEdit::XANMMediaImageDlgFrmEdit(XANDialog* parent, const XANS
   }
   InstallImage(picture);
   BuildChildren();
+  UpdateHistoryButtons();
   UpdateTitle();
 }
 
 XANMMediaImageDlgFrmEdit::~XANMMediaImageDlgFrmEdit() {
+  if (XANEditJournal* journal = XANGetEditJournal()) journal->EditorClosed(this);
   delete[] PathBuffer;
   PathBuffer = nullptr;
   if (Image) Image->Release();
@@ -70,11 +73,16 @@ void XANMMediaImageDlgFrmEdit::InstallImage(const XANPixelImage* picture) {
   if (Image) Image->Release();
   Image = copy;
   picture->GetSize(ImageWidth, ImageHeight);
+  // The picture installed is the starting state of the history, not a step.
+  GestureRunning = false;
+  History.Reset(Modified == 0);
   if (Viewer && Image) {
     Viewer->SetImage(Image, 1);
     if (PreviewFrame) PreviewFrame->Refresh(Image);
   }
+  UpdateHistoryButtons();
   UpdateTitle();
+  ReportModified();
 }
 
 void XANMMediaImageDlgFrmEdit::ShowPicture(XANPixelImage* picture) {

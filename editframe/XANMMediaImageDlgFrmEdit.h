@@ -10,13 +10,16 @@
 //   XANMMediaImageDlgFrmEditTools.cpp     the gestures and the drawing steps
 //   XANMMediaImageDlgFrmEditCommands.cpp  the command bar's commands and the colour edit launch
 //   XANMMediaImageDlgFrmEditSave.cpp      Save: the file dialog, overwrite question, writing
+//   XANMMediaImageDlgFrmEditHistory.cpp   the door every change passes, undo and redo, the mark
 
+#include "editframe/XANEditHistory.h"
 #include "editframe/XANMMediaImageEditTypes.h"
 #include "platform/toolkit/XANDlgFrame.h"
 
 class XAN2DIndication;
 class XANDlgFile;
 class XANIndicator;
+class XANKeybdEvent;
 class XANMMediaImage2DViewer;
 class XANMMediaImageDlgColorAdjust;
 class XANMMediaImageDlgColorEdit;
@@ -51,6 +54,17 @@ class XANMMediaImageDlgFrmEdit : public XANDlgFrame {
   // without reframing.
   void ShowPicture(XANPixelImage* picture);
 
+  // Undo and redo (the command bar's buttons, Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y). They do
+  // nothing during a gesture, while the colour adjust dialog is open or with nothing to do.
+  void Undo();
+  void Redo();
+  bool CanUndo() const;
+  bool CanRedo() const;
+  // A key the editor window did not give to a control: the undo and redo shortcuts. True
+  // when it was one of them.
+  bool InterpretWindowKey(const XANKeybdEvent& key);
+  const XANEditHistory& GetHistory() const { return History; }
+
   // Preview side for an icon of that size (m + 2 up to m = 100, else 100).
   static int PreviewSide(int width, int height);
 
@@ -61,6 +75,8 @@ class XANMMediaImageDlgFrmEdit : public XANDlgFrame {
   bool OpenSaveDialog();
   int ConfirmOverwrite();
   bool WriteImage();
+  // "Could not save FILE: REASON", after a write that failed (error: the system's number).
+  void TellSaveFailed(const char* path, int error);
   void ShowProperties();
   void OpenColorAdjust();
 
@@ -138,8 +154,33 @@ class XANMMediaImageDlgFrmEdit : public XANDlgFrame {
   void RenderEllipse(XANPixelImage* target);
   // A fresh scratch copy of the working picture in PreviewImage (null when none).
   XANPixelImage* MakeScratchCopy();
-  // Modified := 1 and a new title.
-  void Mark();
+
+  // The one door: every change of the working picture passes here. area is what the change
+  // may write (clipped to the picture); its old pixels are kept, change (Image) is applied,
+  // the picture is shown and marked. Inside an open step (a gesture from press to release, an
+  // open colour adjust dialog) the change joins it; otherwise it is a step of its own.
+  template <class Change>
+  void ChangePicture(const XANEditArea& area, Change&& change) {
+    if (!Image) return;
+    const bool own = OpenChange(area);
+    change(*Image);
+    CloseChange(own);
+  }
+  bool OpenChange(const XANEditArea& area);
+  void CloseChange(bool own);
+  XANEditArea WholePicture() const { return XANEditArea{0, 0, ImageWidth, ImageHeight}; }
+  // A step that later changes join until EndStep: a gesture, the colour adjust dialog.
+  void BeginStep();
+  // keepUnchanged false: a step that left every pixel as it was is no step.
+  void EndStep(bool keepUnchanged = true);
+  // The mark follows the history: Modified is whether the picture differs from the state last
+  // opened or saved; the title, the undo and redo buttons follow.
+  // True when the mark changed.
+  bool Mark();
+  void UpdateHistoryButtons();
+  // Tells the edit journal, when one is installed.
+  void ReportChange(const XANEditArea& area);
+  void ReportModified();
   // The drawing colours as RGBA words (alpha 255); 0 without drawing colours.
   unsigned int PenColor() const;
   unsigned int FillColor() const;
@@ -181,4 +222,6 @@ class XANMMediaImageDlgFrmEdit : public XANDlgFrame {
   XANDlgFile* SaveDialog = nullptr;
   XANMMediaImageDlgInfo* InfoDialog = nullptr;
   XANMMediaImageDlgColorAdjust* ColorAdjust = nullptr;
+  XANEditHistory History;
+  bool GestureRunning = false;  // between a press and its release in the viewer
 };

@@ -2,6 +2,7 @@
 // write. The platform's Write replaces an existing file only once the new one is complete, so
 // an accepted overwrite never deletes the old file first: a failed write leaves it intact.
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -12,6 +13,7 @@
 #include "platform/image/XANMMediaImageFileManager.h"
 #include "platform/toolkit/XANDlgFile.h"
 #include "platform/toolkit/XANDlgNotify.h"
+#include "platform/toolkit/XANResources.h"
 
 namespace {
 
@@ -24,6 +26,39 @@ constexpr const char* kOverwriteText = "%s\nThis file already exist.\nReplace ex
 constexpr const char* kOverwriteTitle = "Answer";
 constexpr std::size_t kMessageCapacity = 280;
 constexpr const char* kElision = "...";
+constexpr const char* kCatalog = "XANMMediaImageDlgFrmEdit";
+constexpr unsigned long long kMessageStyle = 0x8040200;  // one OK button
+constexpr const char* kSaveFailedText = "Could not save /p1: /p2";
+constexpr const char* kSaveFailedTitle = "Save";
+
+// Why a write failed, in the words a user reads (the system's number from the file manager).
+struct FailureReason {
+  int error;
+  const char* key;
+  const char* text;
+};
+constexpr FailureReason kReasons[] = {
+    {ENOENT, "SaveFailedNoFolder", "the folder does not exist"},
+    {ENOTDIR, "SaveFailedNoFolder", "the folder does not exist"},
+    {EACCES, "SaveFailedPermission", "you have no permission to write there"},
+    {EPERM, "SaveFailedPermission", "you have no permission to write there"},
+    {EROFS, "SaveFailedReadOnly", "the disk is read-only"},
+    {ENOSPC, "SaveFailedDiskFull", "the disk is full"},
+    {EDQUOT, "SaveFailedDiskFull", "the disk is full"},
+    {ENAMETOOLONG, "SaveFailedNameTooLong", "the name is too long"},
+    {EISDIR, "SaveFailedIsFolder", "a folder has that name"},
+    {EIO, "SaveFailedIO", "the disk reported an error"},
+};
+
+XANUnicodeString ReasonText(int error) {
+  for (const FailureReason& reason : kReasons) {
+    if (reason.error == error) {
+      return XANMsgCatalog::BuildMessage(kCatalog, reason.key, nullptr, 0, reason.text);
+    }
+  }
+  return XANMsgCatalog::BuildMessage(kCatalog, "SaveFailedOther", nullptr, 0,
+                                     "the file could not be written");
+}
 
 int TypeOfPath(const char* path) {
   const XANString extension = XANMMediaImageFileManager::GetFileExtension(path);
@@ -42,6 +77,11 @@ const char* Tail(const char* text, std::size_t room) {
 }  // namespace
 
 bool XANMMediaImageDlgFrmEdit::OpenSaveDialog() {
+  // One save dialog at a time: another press (a double click) brings it to the front.
+  if (SaveDialog && XANCommand::IsAlive(SaveDialog) && !SaveDialog->IsDestructionRequested()) {
+    SaveDialog->Raise();
+    return true;
+  }
   SaveDialog = new (std::nothrow) XANDlgFile(this, "SaveAs", kSaveStyle);
   if (!SaveDialog) return false;
   const XANUnicodeString description(kFilterDescription);
@@ -81,13 +121,21 @@ void XANMMediaImageDlgFrmEdit::OnSaveOk(XANCommand* sender, XANNotification*, XA
   const char* extension = knownType ? "" : kDefaultExtension;
   // A path that does not fit with its extension is refused rather than cut: a cut path names
   // another file than the one chosen. Nothing changes and the dialog stays for another choice.
-  if (chosen.size() + std::strlen(extension) >= static_cast<std::size_t>(kPathCapacity)) return;
+  if (chosen.size() + std::strlen(extension) >= static_cast<std::size_t>(kPathCapacity)) {
+    TellSaveFailed((chosen + extension).c_str(), ENAMETOOLONG);
+    return;
+  }
   std::snprintf(PathBuffer, kPathCapacity, "%s%s", chosen.c_str(), extension);
 
   if (XANGetFileInfo(PathBuffer) == 0 && ConfirmOverwrite() != XANDlgNotify::kAffirmative) {
     return;  // declined: nothing written, the dialog stays open with the new path kept
   }
-  WriteImage();  // a failed write is silent and ends the dialog as a successful one does
+  if (!WriteImage()) {
+    // Nothing is lost: the mark stays, the old file is intact (the write replaces it only
+    // once complete), and the dialog stays open on the same name for another place.
+    TellSaveFailed(PathBuffer, XANMMediaImageFileManager::GetLastWriteError());
+    return;
+  }
   dialog->RequestDelayedDestruction();
   if (dialog == SaveDialog) SaveDialog = nullptr;
 }
@@ -125,7 +173,20 @@ bool XANMMediaImageDlgFrmEdit::WriteImage() {
   if (XANMMediaImageFileManager::Write(Image, XANUnicodeString(PathBuffer), type, nullptr) < 0) {
     return false;
   }
-  Modified = 0;
-  UpdateTitle();
+  History.MarkSaved();
+  Mark();
+  ReportModified();
   return true;
+}
+
+void XANMMediaImageDlgFrmEdit::TellSaveFailed(const char* path, int error) {
+  XANDlgNotify* message = new (std::nothrow) XANDlgNotify(this, "Message", kMessageStyle);
+  if (!message) return;
+  const XANUnicodeString params[2] = {XANUnicodeString(path ? path : ""), ReasonText(error)};
+  const XANUnicodeString text =
+      XANMsgCatalog::BuildMessage(kCatalog, "SaveFailed", params, 2, kSaveFailedText);
+  const XANUnicodeString title =
+      XANMsgCatalog::BuildMessage(kCatalog, "SaveFailedTitle", nullptr, 0, kSaveFailedTitle);
+  message->DisplayBlocked(text, title);
+  message->RequestDelayedDestruction();
 }

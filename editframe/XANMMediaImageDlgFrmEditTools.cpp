@@ -22,6 +22,10 @@ unsigned int PackColor(int red, int green, int blue) {
          (static_cast<unsigned int>(green) & 0xFF) << 8 | (static_cast<unsigned int>(red) & 0xFF);
 }
 
+// Every brush print stays within this many pixels of the pointed one (the airbrush's radius;
+// the raster helper documents the footprints).
+constexpr long long kBrushReach = 6;
+
 // A model coordinate truncated toward zero; a value no int holds is held at the int range.
 int TruncateCoordinate(double value) {
   if (std::isnan(value)) return 0;
@@ -42,6 +46,8 @@ XANBaseUnknown* AskPoint(XANCommand* sender, XANNotification* notification) {
 
 void XANMMediaImageDlgFrmEdit::OnBeginManipulate(XANCommand* sender, XANNotification* notification,
                                                  XANClientData) {
+  // While the colour adjust dialog is open the picture is the dialog's.
+  if (ColorAdjust) return;
   XANBaseUnknown* object = AskPoint(sender, notification);
   if (!object) return;
   // A tool choice since the last press starts a new MultiLine chain.
@@ -49,6 +55,9 @@ void XANMMediaImageDlgFrmEdit::OnBeginManipulate(XANCommand* sender, XANNotifica
     ToolChanged = 0;
     FirstPoint = 1;
   }
+  // Whatever the gesture changes from press to release is one step.
+  BeginStep();
+  GestureRunning = true;
   XAN2DIndication* point = dynamic_cast<XAN2DIndication*>(object);
   if (point) Dispatch(Phase::Press, *point);
   object->Release();
@@ -56,6 +65,7 @@ void XANMMediaImageDlgFrmEdit::OnBeginManipulate(XANCommand* sender, XANNotifica
 
 void XANMMediaImageDlgFrmEdit::OnManipulate(XANCommand* sender, XANNotification* notification,
                                             XANClientData) {
+  if (!GestureRunning) return;
   XANBaseUnknown* object = AskPoint(sender, notification);
   if (!object) return;
   XAN2DIndication* point = dynamic_cast<XAN2DIndication*>(object);
@@ -65,11 +75,15 @@ void XANMMediaImageDlgFrmEdit::OnManipulate(XANCommand* sender, XANNotification*
 
 void XANMMediaImageDlgFrmEdit::OnEndManipulate(XANCommand* sender, XANNotification* notification,
                                                XANClientData) {
+  if (!GestureRunning) return;
   XANBaseUnknown* object = AskPoint(sender, notification);
-  if (!object) return;
-  XAN2DIndication* point = dynamic_cast<XAN2DIndication*>(object);
-  if (point) Dispatch(Phase::Release, *point);
-  object->Release();
+  if (object) {
+    XAN2DIndication* point = dynamic_cast<XAN2DIndication*>(object);
+    if (point) Dispatch(Phase::Release, *point);
+    object->Release();
+  }
+  GestureRunning = false;
+  EndStep();
 }
 
 void XANMMediaImageDlgFrmEdit::Dispatch(Phase phase, const XAN2DIndication& point) {
@@ -143,11 +157,6 @@ XANPixelImage* XANMMediaImageDlgFrmEdit::MakeScratchCopy() {
   return PreviewImage;
 }
 
-void XANMMediaImageDlgFrmEdit::Mark() {
-  Modified = 1;
-  UpdateTitle();
-}
-
 unsigned int XANMMediaImageDlgFrmEdit::PenColor() const {
   if (!DrawingColors) return 0;
   int red = 0, green = 0, blue = 0;
@@ -206,26 +215,28 @@ void XANMMediaImageDlgFrmEdit::RenderEllipse(XANPixelImage* target) {
 void XANMMediaImageDlgFrmEdit::StampBrush(const XAN2DIndication& point) {
   if (!Image) return;
   ReadPoint(point, AnchorX, AnchorY);
-  XANMMIHelperRGBA(Image).Brush(AnchorX, AnchorY, PenColor(), BrushShape);
-  ShowPicture(Image);
-  Mark();
+  ChangePicture(XANEditArea::Around(AnchorX, AnchorY, AnchorX, AnchorY, kBrushReach),
+                [this](XANPixelImage& picture) {
+                  XANMMIHelperRGBA(&picture).Brush(AnchorX, AnchorY, PenColor(), BrushShape);
+                });
 }
 
 void XANMMediaImageDlgFrmEdit::StampAirbrush(const XAN2DIndication& point) {
   if (!Image) return;
   ReadPoint(point, AnchorX, AnchorY);
-  XANMMIHelperRGBA(Image).Brush(AnchorX, AnchorY, PenColor(), XANMMIAirbrush);
-  ShowPicture(Image);
-  Mark();
+  ChangePicture(XANEditArea::Around(AnchorX, AnchorY, AnchorX, AnchorY, kBrushReach),
+                [this](XANPixelImage& picture) {
+                  XANMMIHelperRGBA(&picture).Brush(AnchorX, AnchorY, PenColor(), XANMMIAirbrush);
+                });
 }
 
 void XANMMediaImageDlgFrmEdit::StrokeSegment(const XAN2DIndication& point) {
   if (!Image) return;
   ReadPoint(point, CurrentX, CurrentY);
-  RenderLine(Image);
+  ChangePicture(XANEditArea::Around(AnchorX, AnchorY, CurrentX, CurrentY, kBrushReach),
+                [this](XANPixelImage& picture) { RenderLine(&picture); });
   AnchorX = CurrentX;
   AnchorY = CurrentY;
-  ShowPicture(Image);  // no mark: the press set it
 }
 
 void XANMMediaImageDlgFrmEdit::StartStroke(const XAN2DIndication& point) {
@@ -274,9 +285,8 @@ void XANMMediaImageDlgFrmEdit::PreviewEllipse(const XAN2DIndication& point) {
 void XANMMediaImageDlgFrmEdit::CommitLine(const XAN2DIndication& point) {
   if (!Image) return;
   ReadPoint(point, CurrentX, CurrentY);
-  RenderLine(Image);
-  ShowPicture(Image);
-  Mark();
+  ChangePicture(XANEditArea::Around(AnchorX, AnchorY, CurrentX, CurrentY, kBrushReach),
+                [this](XANPixelImage& picture) { RenderLine(&picture); });
   // The next MultiLine segment starts where this one ended.
   AnchorX = CurrentX;
   AnchorY = CurrentY;
@@ -285,25 +295,25 @@ void XANMMediaImageDlgFrmEdit::CommitLine(const XAN2DIndication& point) {
 void XANMMediaImageDlgFrmEdit::CommitRect(const XAN2DIndication& point) {
   if (!Image) return;
   ReadPoint(point, CurrentX, CurrentY);
-  RenderRectangle(Image);
-  ShowPicture(Image);
-  Mark();
+  ChangePicture(XANEditArea::Around(AnchorX, AnchorY, CurrentX, CurrentY, 0),
+                [this](XANPixelImage& picture) { RenderRectangle(&picture); });
 }
 
 void XANMMediaImageDlgFrmEdit::CommitEllipse(const XAN2DIndication& point) {
   if (!Image) return;
   ReadPoint(point, CurrentX, CurrentY);
-  RenderEllipse(Image);
-  ShowPicture(Image);
-  Mark();
+  // The ellipse stays within the box of its two corners.
+  ChangePicture(XANEditArea::Around(AnchorX, AnchorY, CurrentX, CurrentY, 1),
+                [this](XANPixelImage& picture) { RenderEllipse(&picture); });
 }
 
 void XANMMediaImageDlgFrmEdit::FloodFill(const XAN2DIndication& point) {
   if (!Image) return;
   ReadPoint(point, AnchorX, AnchorY);
-  XANMMIHelperRGBA(Image).Fill(AnchorX, AnchorY, PenColor());
-  ShowPicture(Image);
-  Mark();
+  // How far a fill spreads is known only once it is done.
+  ChangePicture(WholePicture(), [this](XANPixelImage& picture) {
+    XANMMIHelperRGBA(&picture).Fill(AnchorX, AnchorY, PenColor());
+  });
 }
 
 void XANMMediaImageDlgFrmEdit::PickColor(const XAN2DIndication& point) {

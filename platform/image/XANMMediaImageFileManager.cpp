@@ -19,6 +19,9 @@
 
 namespace {
 
+// Why the last Write failed, as the system said it (0: no system cause).
+int g_lastWriteError = 0;
+
 // A file is read whole into memory; beyond the picture budget plus room for headers and
 // metadata no picture file we accept can be.
 constexpr std::size_t kFileSlack = std::size_t{16} << 20;
@@ -72,6 +75,7 @@ int XANMMediaImageFileManager::GetTypeFromExtension(const char* extension) {
 
 int XANMMediaImageFileManager::Write(const XANPixelImage* image, const XANUnicodeString& path,
                                      int type, const char* options) {
+  g_lastWriteError = 0;
   XANImageCodecStatus status;
   const char* name = path.c_str();
   if (!image || path.IsEmpty() || (type != kBMP && type != kPNG && type != kJPEG)) {
@@ -124,8 +128,11 @@ int XANMMediaImageFileManager::Write(const XANPixelImage* image, const XANUnicod
   }
   if (converted) converted->Release();
   if (result != 0) Report(name, status);
+  g_lastWriteError = result != 0 ? status.SystemError() : 0;
   return result;
 }
+
+int XANMMediaImageFileManager::GetLastWriteError() { return g_lastWriteError; }
 
 void XANMMediaImageFileManager::SetWriteFailureAfterBytes(long long bytes) {
   XANAtomicFileWriter::SetFailAfterBytes(bytes);

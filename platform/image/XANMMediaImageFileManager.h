@@ -44,6 +44,10 @@ class XANMMediaImageFileManager {
   // error.
   static int Write(const XANPixelImage* image, const XANUnicodeString& path, int type,
                    const char* options = nullptr);
+  // The system's error number (errno: ENOENT, EACCES, ENOSPC, ENAMETOOLONG ...) behind the
+  // last failed Write, for a message in plain words; 0 after a success or a failure that had
+  // no system cause.
+  static int GetLastWriteError();
   static void SetWriteFailureAfterBytes(long long bytes);  // test hook, see above
   // The picture in path as RGBA, or null (see above).
   static XANPixelImage* Read(const char* path);

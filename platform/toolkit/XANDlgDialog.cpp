@@ -1,5 +1,9 @@
 #include "platform/toolkit/XANDlgDialog.h"
 
+#include <new>
+
+#include "platform/viewer/XANKeybdEvent.h"
+
 XAN_IMPLEMENT_CLASS(XANDlgDialog, XANDialog, "FolioBench")
 
 namespace {
@@ -26,6 +30,10 @@ XANNotification* XANDlgDialog::GetWindCloseNotification() const {
   return XANNotification::Of("WindClose");
 }
 
+XANNotification* XANDlgDialog::GetWindKeyNotification() const {
+  return XANNotification::Of("WindKey");
+}
+
 bool XANDlgDialog::HasOKButton() const {
   return (GetStyle() & (kOK | kOKCancel | kInformation)) != 0;
 }
@@ -36,3 +44,16 @@ void XANDlgDialog::PressOK() { SendNotification(this, GetDiaOKNotification()); }
 void XANDlgDialog::PressCancel() { SendNotification(this, GetDiaCANCELNotification()); }
 void XANDlgDialog::PressApply() { SendNotification(this, GetDiaAPPLYNotification()); }
 void XANDlgDialog::CloseWindow() { SendNotification(this, GetWindCloseNotification()); }
+
+void XANDlgDialog::UserKey(const XANKeybdEvent& event) {
+  XANKeybdEvent* copy = new (std::nothrow) XANKeybdEvent(event);
+  if (!copy) return;
+  // A notification of its own for this delivery: it carries the key.
+  XANNotification* notification = new (std::nothrow) XANNotification("WindKey");
+  if (notification) {
+    notification->SetKeybdEvent(copy);
+    SendNotification(this, notification);
+    notification->Release();
+  }
+  copy->Release();
+}

@@ -41,6 +41,7 @@ int XANAtomicFileWriter::Open(const char* path, XANImageCodecStatus& status) {
   temporary_ = folder + (slash == std::string::npos ? "/." : ".") + name + ".XXXXXX";
   fd_ = mkstemp(temporary_.data());
   if (fd_ < 0) {
+    status.SetSystemError(errno);
     status.Fail("cannot create a temporary file in %s: %s", folder.c_str(), std::strerror(errno));
     temporary_.clear();
     failed_ = true;
@@ -69,6 +70,7 @@ bool XANAtomicFileWriter::WriteToDisk(const unsigned char* data, std::size_t siz
   if (failed_ || fd_ < 0) return false;
   if (XANFaultInjector::ShouldFail("XANFileWrite")) {
     failed_ = true;
+    status_->SetSystemError(EIO);
     status_->Fail("write error: %s", std::strerror(EIO));
     return false;
   }
@@ -82,6 +84,7 @@ bool XANAtomicFileWriter::WriteToDisk(const unsigned char* data, std::size_t siz
     if (n < 0) {
       if (errno == EINTR) continue;
       failed_ = true;
+      status_->SetSystemError(errno);
       status_->Fail("write error: %s", std::strerror(errno));
       return false;
     }
@@ -91,6 +94,7 @@ bool XANAtomicFileWriter::WriteToDisk(const unsigned char* data, std::size_t siz
   }
   if (full) {
     failed_ = true;
+    status_->SetSystemError(ENOSPC);
     status_->Fail("write error: %s", std::strerror(ENOSPC));
     return false;
   }
@@ -133,6 +137,7 @@ int XANAtomicFileWriter::Commit() {
     return -3;
   }
   if (fsync(fd_) != 0) {
+    status_->SetSystemError(errno);
     status_->Fail("cannot flush the file to the disk: %s", std::strerror(errno));
     Abort();
     return -3;
@@ -140,12 +145,14 @@ int XANAtomicFileWriter::Commit() {
   const int fd = fd_;
   fd_ = -1;
   if (close(fd) != 0) {
+    status_->SetSystemError(errno);
     status_->Fail("write error on close: %s", std::strerror(errno));
     unlink(temporary_.c_str());
     temporary_.clear();
     return -3;
   }
   if (rename(temporary_.c_str(), target_.c_str()) != 0) {
+    status_->SetSystemError(errno);
     status_->Fail("cannot replace the file: %s", std::strerror(errno));
     unlink(temporary_.c_str());
     temporary_.clear();

@@ -19,10 +19,17 @@ class XANImageCodecStatus {
     va_end(args);
     return false;
   }
+  // The system's error number behind the failure (errno), when it came from the system; the
+  // first one given is kept. 0 when none.
+  void SetSystemError(int error) {
+    if (!systemError_) systemError_ = error;
+  }
+  int SystemError() const { return systemError_; }
   bool Failed() const { return failed_; }
   const char* Reason() const { return failed_ ? reason_ : ""; }
 
  private:
   bool failed_ = false;
+  int systemError_ = 0;
   char reason_[256] = {};
 };

@@ -1,0 +1,475 @@
+#include "editframe/XANEditHistory.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "platform/base/XANMetaClass.h"
+#include "platform/base/XANSystem.h"
+#include "platform/image/XANPixelImage.h"
+
+namespace {
+
+// Every allocation of the history is one the fault injector can fail.
+constexpr const char* kAllocation = "XANEditHistory";
+
+void* Allocate(std::size_t bytes) { return XANAllocateObject(bytes, kAllocation); }
+
+constexpr std::uint32_t kLiteral = 0x80000000u;
+constexpr int kTileWords = XANEditHistory::kTile * XANEditHistory::kTile;
+
+// Scratch for one tile at a time (the toolkit runs on one thread).
+std::uint32_t g_delta[kTileWords];
+std::uint32_t g_packed[2 * kTileWords + 2];
+
+std::uint32_t Load(const unsigned char* p) {
+  std::uint32_t w;
+  std::memcpy(&w, p, 4);
+  return w;
+}
+
+void XorInto(unsigned char* p, std::uint32_t d) {
+  std::uint32_t w;
+  std::memcpy(&w, p, 4);
+  w ^= d;
+  std::memcpy(p, &w, 4);
+}
+
+// Run-length packing of words: a header word with the top bit set is followed by that many
+// literal words; one without it is a count followed by the word repeated that many times.
+std::size_t Pack(const std::uint32_t* in, std::size_t n, std::uint32_t* out) {
+  std::size_t o = 0, i = 0, literal = 0;
+  auto flush = [&](std::size_t end) {
+    if (end > literal) {
+      out[o++] = kLiteral | static_cast<std::uint32_t>(end - literal);
+      std::memcpy(out + o, in + literal, (end - literal) * 4);
+      o += end - literal;
+    }
+  };
+  while (i < n) {
+    std::size_t j = i + 1;
+    while (j < n && in[j] == in[i]) ++j;
+    if (j - i >= 3) {
+      flush(i);
+      out[o++] = static_cast<std::uint32_t>(j - i);
+      out[o++] = in[i];
+      literal = j;
+    }
+    i = j;
+  }
+  flush(n);
+  return o;
+}
+
+}  // namespace
+
+// --- Areas --------------------------------------------------------------------------------
+
+void XANEditArea::Add(const XANEditArea& other) {
+  if (other.IsEmpty()) return;
+  if (IsEmpty()) {
+    *this = other;
+    return;
+  }
+  if (other.x0 < x0) x0 = other.x0;
+  if (other.y0 < y0) y0 = other.y0;
+  if (other.x1 > x1) x1 = other.x1;
+  if (other.y1 > y1) y1 = other.y1;
+}
+
+XANEditArea XANEditArea::Clipped(int width, int height) const {
+  XANEditArea c = *this;
+  if (c.x0 < 0) c.x0 = 0;
+  if (c.y0 < 0) c.y0 = 0;
+  if (c.x1 > width) c.x1 = width;
+  if (c.y1 > height) c.y1 = height;
+  if (c.IsEmpty()) return XANEditArea{};
+  return c;
+}
+
+XANEditArea XANEditArea::Around(long long ax, long long ay, long long bx, long long by,
+                                long long reach) {
+  // Far points are held to the int range: the area is clipped to a picture anyway.
+  auto hold = [](long long v) {
+    constexpr long long kLimit = 1LL << 30;
+    return static_cast<int>(v < -kLimit ? -kLimit : v > kLimit ? kLimit : v);
+  };
+  XANEditArea a;
+  a.x0 = hold((ax < bx ? ax : bx) - reach);
+  a.y0 = hold((ay < by ? ay : by) - reach);
+  a.x1 = hold((ax > bx ? ax : bx) + reach + 1);
+  a.y1 = hold((ay > by ? ay : by) + reach + 1);
+  return a;
+}
+
+// --- Records ------------------------------------------------------------------------------
+
+struct XANEditHistory::Tile {
+  int x0, y0, w, h;
+  std::uint32_t* pixels;  // w * h words, row by row, right after the header
+};
+
+struct XANEditHistory::Patch {
+  int x0, y0, w, h;
+  std::uint32_t* data;  // the exclusive-or of before and after, packed or as it is
+  std::size_t words;
+  bool packed;
+};
+
+struct XANEditHistory::Step {
+  Step* older;
+  Step* newer;
+  Patch* patches;
+  int count;
+  XANEditArea area;
+  std::size_t bytes;
+  unsigned long state;
+};
+
+XANEditHistory::XANEditHistory(std::size_t budget) : budget_(budget) { Reset(true); }
+
+XANEditHistory::~XANEditHistory() {
+  FreeOpenTiles();
+  DropNewerThan(nullptr);
+}
+
+std::size_t XANEditHistory::BudgetFromEnvironment() {
+  const char* text = XANGetEnv("XAN_HISTORY_BUDGET");
+  if (!text || !*text) return kDefaultBudget;
+  char* end = nullptr;
+  errno = 0;
+  const unsigned long long value = std::strtoull(text, &end, 10);
+  if (errno != 0 || !end || *end != '\0' || *text == '-') return kDefaultBudget;
+  return static_cast<std::size_t>(value);
+}
+
+void XANEditHistory::Reset(bool saved) {
+  FreeOpenTiles();
+  open_ = false;
+  DropNewerThan(nullptr);
+  baseState_ = ++serial_;
+  savedState_ = saved ? baseState_ : 0;
+}
+
+unsigned long XANEditHistory::CurrentState() const {
+  return current_ ? current_->state : baseState_;
+}
+
+bool XANEditHistory::CanUndo() const { return !open_ && current_ != nullptr; }
+
+bool XANEditHistory::CanRedo() const {
+  return !open_ && (current_ ? current_->newer : oldest_) != nullptr;
+}
+
+int XANEditHistory::GetStepCount() const {
+  int n = 0;
+  for (const Step* s = oldest_; s; s = s->newer) ++n;
+  return n;
+}
+
+void XANEditHistory::MarkSaved() {
+  if (open_) {
+    // The open step may still end with this picture (nothing touched after the save) or not.
+    savedWhileOpen_ = true;
+    touchedSinceSave_ = false;
+    savedState_ = 0;
+    return;
+  }
+  savedState_ = CurrentState();
+}
+
+bool XANEditHistory::IsModified() const {
+  if (open_ && savedWhileOpen_) return touchedSinceSave_;
+  if (open_ && touched_) return true;
+  return CurrentState() != savedState_;
+}
+
+// --- Steps kept ---------------------------------------------------------------------------
+
+void XANEditHistory::FreeStep(Step* step) {
+  for (int i = 0; i < step->count; ++i) XANFreeObject(step->patches[i].data);
+  XANFreeObject(step->patches);
+  bytes_ -= step->bytes;
+  XANFreeObject(step);
+}
+
+void XANEditHistory::DropNewerThan(Step* step) {
+  Step* s = step ? step->newer : oldest_;
+  while (s) {
+    Step* next = s->newer;
+    FreeStep(s);
+    s = next;
+  }
+  if (step) {
+    step->newer = nullptr;
+    newest_ = step;
+  } else {
+    oldest_ = newest_ = current_ = nullptr;
+  }
+}
+
+void XANEditHistory::DropOldest() {
+  Step* s = oldest_;
+  baseState_ = s->state;
+  oldest_ = s->newer;
+  if (oldest_) oldest_->older = nullptr;
+  if (current_ == s) current_ = nullptr;
+  if (newest_ == s) newest_ = nullptr;
+  FreeStep(s);
+}
+
+void XANEditHistory::EnforceBudget() {
+  while (bytes_ > budget_ && oldest_ && oldest_ != newest_) DropOldest();
+}
+
+void XANEditHistory::Empty() {
+  DropNewerThan(nullptr);
+  baseState_ = ++serial_;
+}
+
+// --- Recording ----------------------------------------------------------------------------
+
+void XANEditHistory::Begin() {
+  FreeOpenTiles();
+  open_ = true;
+  openFailed_ = false;
+  savedWhileOpen_ = false;
+  touchedSinceSave_ = false;
+  touched_ = false;
+  touchedArea_ = XANEditArea{};
+}
+
+void XANEditHistory::FreeOpenTiles() {
+  if (tiles_) {
+    for (int i = 0; i < keptCount_; ++i) XANFreeObject(tiles_[kept_[i]]);
+  }
+  XANFreeObject(tiles_);
+  XANFreeObject(kept_);
+  tiles_ = nullptr;
+  kept_ = nullptr;
+  keptCount_ = 0;
+  tilesX_ = tilesY_ = 0;
+}
+
+bool XANEditHistory::KeepTile(const XANPixelImage& picture, int index, int x0, int y0, int w,
+                              int h) {
+  std::size_t rowBytes = 0;
+  const unsigned char* rows = picture.GetRowsToRead(rowBytes);
+  if (!rows) return false;
+  Tile* tile = static_cast<Tile*>(Allocate(sizeof(Tile) + static_cast<std::size_t>(w) * h * 4));
+  if (!tile) return false;
+  tile->x0 = x0;
+  tile->y0 = y0;
+  tile->w = w;
+  tile->h = h;
+  tile->pixels = reinterpret_cast<std::uint32_t*>(tile + 1);
+  for (int r = 0; r < h; ++r) {
+    std::memcpy(
+        tile->pixels + static_cast<std::size_t>(r) * w,
+        rows + static_cast<std::size_t>(y0 + r) * rowBytes + static_cast<std::size_t>(x0) * 4,
+        static_cast<std::size_t>(w) * 4);
+  }
+  tiles_[index] = tile;
+  kept_[keptCount_++] = index;
+  return true;
+}
+
+void XANEditHistory::Touch(const XANPixelImage& picture, XANEditArea area) {
+  if (!open_) return;
+  const int width = picture.GetWidth(), height = picture.GetHeight();
+  area = area.Clipped(width, height);
+  if (area.IsEmpty()) return;
+  touched_ = true;
+  touchedSinceSave_ = true;
+  touchedArea_.Add(area);
+  if (budget_ == 0 || openFailed_ || picture.GetbytesPerPixel() != 4) {
+    openFailed_ = openFailed_ || budget_ != 0;
+    return;
+  }
+  if (!tiles_) {
+    tilesX_ = (width + kTile - 1) / kTile;
+    tilesY_ = (height + kTile - 1) / kTile;
+    const std::size_t count = static_cast<std::size_t>(tilesX_) * tilesY_;
+    tiles_ = static_cast<Tile**>(Allocate(count * sizeof(Tile*)));
+    kept_ = static_cast<int*>(Allocate(count * sizeof(int)));
+    if (!tiles_ || !kept_) {
+      openFailed_ = true;
+      return;
+    }
+    std::memset(tiles_, 0, count * sizeof(Tile*));
+  }
+  for (int ty = area.y0 / kTile; ty <= (area.y1 - 1) / kTile; ++ty) {
+    for (int tx = area.x0 / kTile; tx <= (area.x1 - 1) / kTile; ++tx) {
+      const int index = ty * tilesX_ + tx;
+      if (tiles_[index]) continue;
+      const int x0 = tx * kTile, y0 = ty * kTile;
+      const int w = width - x0 < kTile ? width - x0 : kTile;
+      const int h = height - y0 < kTile ? height - y0 : kTile;
+      if (!KeepTile(picture, index, x0, y0, w, h)) {
+        openFailed_ = true;
+        return;
+      }
+    }
+  }
+}
+
+XANEditHistory::Step* XANEditHistory::BuildStep(const XANPixelImage& picture, bool keepUnchanged,
+                                                XANEditArea& changed, bool& failed) {
+  failed = false;
+  std::size_t rowBytes = 0;
+  const unsigned char* rows = picture.GetRowsToRead(rowBytes);
+  if (!rows || keptCount_ == 0) {
+    failed = true;
+    return nullptr;
+  }
+  Patch* patches =
+      static_cast<Patch*>(Allocate(static_cast<std::size_t>(keptCount_) * sizeof(Patch)));
+  if (!patches) {
+    failed = true;
+    return nullptr;
+  }
+  int count = 0;
+  std::size_t bytes = static_cast<std::size_t>(keptCount_) * sizeof(Patch) + sizeof(Step);
+  for (int k = 0; k < keptCount_ && !failed; ++k) {
+    const Tile& tile = *tiles_[kept_[k]];
+    const std::size_t n = static_cast<std::size_t>(tile.w) * tile.h;
+    // The exclusive-or, and the rows and columns that changed.
+    int minX = tile.w, maxX = -1, minY = tile.h, maxY = -1;
+    for (int r = 0; r < tile.h; ++r) {
+      const unsigned char* row = rows + static_cast<std::size_t>(tile.y0 + r) * rowBytes +
+                                 static_cast<std::size_t>(tile.x0) * 4;
+      const std::uint32_t* before = tile.pixels + static_cast<std::size_t>(r) * tile.w;
+      std::uint32_t* delta = g_delta + static_cast<std::size_t>(r) * tile.w;
+      int first = -1, last = -1;
+      for (int c = 0; c < tile.w; ++c) {
+        const std::uint32_t d = before[c] ^ Load(row + static_cast<std::size_t>(c) * 4);
+        delta[c] = d;
+        if (d) {
+          if (first < 0) first = c;
+          last = c;
+        }
+      }
+      if (first >= 0) {
+        if (first < minX) minX = first;
+        if (last > maxX) maxX = last;
+        if (r < minY) minY = r;
+        maxY = r;
+      }
+    }
+    if (maxX < 0) continue;  // this tile came back as it was
+    const std::size_t packedWords = Pack(g_delta, n, g_packed);
+    const bool packed = packedWords < n;
+    const std::size_t words = packed ? packedWords : n;
+    std::uint32_t* data = static_cast<std::uint32_t*>(Allocate(words * 4));
+    if (!data) {
+      failed = true;
+      break;
+    }
+    std::memcpy(data, packed ? g_packed : g_delta, words * 4);
+    patches[count++] = Patch{tile.x0, tile.y0, tile.w, tile.h, data, words, packed};
+    bytes += words * 4;
+    changed.Add(
+        XANEditArea{tile.x0 + minX, tile.y0 + minY, tile.x0 + maxX + 1, tile.y0 + maxY + 1});
+  }
+  Step* step = nullptr;
+  if (!failed && (count > 0 || keepUnchanged)) {
+    step = static_cast<Step*>(Allocate(sizeof(Step)));
+    failed = step == nullptr;
+  }
+  if (failed || !step) {
+    for (int i = 0; i < count; ++i) XANFreeObject(patches[i].data);
+    XANFreeObject(patches);
+    return nullptr;
+  }
+  *step = Step{nullptr, nullptr, patches, count, changed, bytes, 0};
+  return step;
+}
+
+XANEditArea XANEditHistory::End(const XANPixelImage& picture, bool keepUnchanged) {
+  if (!open_) return XANEditArea{};
+  open_ = false;
+  XANEditArea changed;
+  if (touched_) {
+    bool failed = openFailed_ || budget_ == 0;
+    Step* step = failed ? nullptr : BuildStep(picture, keepUnchanged, changed, failed);
+    if (failed) {
+      // The change stands; what came before it can no longer be reached.
+      Empty();
+      changed = touchedArea_;
+    } else if (step) {
+      DropNewerThan(current_);
+      step->older = newest_;
+      if (newest_) newest_->newer = step;
+      if (!oldest_) oldest_ = step;
+      newest_ = current_ = step;
+      step->state = ++serial_;
+      bytes_ += step->bytes;
+      EnforceBudget();
+    }
+  }
+  if (savedWhileOpen_ && !touchedSinceSave_) savedState_ = CurrentState();
+  savedWhileOpen_ = false;
+  FreeOpenTiles();
+  return changed;
+}
+
+// --- Undo and redo ------------------------------------------------------------------------
+
+void XANEditHistory::Apply(const Step& step, XANPixelImage& picture) const {
+  unsigned char* pixels = picture.GetPixelsToModify();
+  const std::size_t rowBytes = static_cast<std::size_t>(picture.GetWidth()) * 4;
+  for (int i = 0; i < step.count; ++i) {
+    const Patch& p = step.patches[i];
+    auto at = [&](std::size_t k) {
+      return pixels + static_cast<std::size_t>(p.y0 + k / p.w) * rowBytes +
+             static_cast<std::size_t>(p.x0 + k % p.w) * 4;
+    };
+    if (!p.packed) {
+      for (int r = 0; r < p.h; ++r) {
+        unsigned char* row = at(static_cast<std::size_t>(r) * p.w);
+        const std::uint32_t* d = p.data + static_cast<std::size_t>(r) * p.w;
+        for (int c = 0; c < p.w; ++c) XorInto(row + static_cast<std::size_t>(c) * 4, d[c]);
+      }
+      continue;
+    }
+    std::size_t k = 0;
+    for (std::size_t t = 0; t < p.words;) {
+      const std::uint32_t header = p.data[t++];
+      const bool literal = (header & kLiteral) != 0;
+      std::size_t n = header & ~kLiteral;
+      const std::uint32_t* values = p.data + t;
+      t += literal ? n : 1;
+      while (n > 0) {
+        // Runs are cut at the tile's row ends.
+        const std::size_t column = k % p.w;
+        const std::size_t span = n < p.w - column ? n : p.w - column;
+        unsigned char* row = at(k);
+        if (literal) {
+          for (std::size_t c = 0; c < span; ++c) XorInto(row + c * 4, values[c]);
+          values += span;
+        } else if (values[0] != 0) {
+          for (std::size_t c = 0; c < span; ++c) XorInto(row + c * 4, values[0]);
+        }
+        k += span;
+        n -= span;
+      }
+    }
+  }
+}
+
+XANEditArea XANEditHistory::Undo(XANPixelImage& picture) {
+  if (!CanUndo() || !picture.GetPixelsToModify()) return XANEditArea{};
+  Step* step = current_;
+  Apply(*step, picture);
+  current_ = step->older;
+  return step->area;
+}
+
+XANEditArea XANEditHistory::Redo(XANPixelImage& picture) {
+  if (!CanRedo() || !picture.GetPixelsToModify()) return XANEditArea{};
+  Step* step = current_ ? current_->newer : oldest_;
+  Apply(*step, picture);
+  current_ = step;
+  return step->area;
+}
