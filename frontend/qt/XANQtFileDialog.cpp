@@ -44,6 +44,11 @@ void XANQtFileDialog::Sync(XANChange what) {
       if (!file_->GetFileName().IsEmpty()) selectFile(Text(file_->GetFileName()));
       break;
     }
+    case XANChange::Raise:
+      show();
+      raise();
+      activateWindow();
+      break;
     case XANChange::Visibility:
       if (model->GetVisibility() != 2) {
         hide();

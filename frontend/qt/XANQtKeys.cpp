@@ -42,3 +42,17 @@ bool XANQtKeys::Translate(const QKeyEvent& key, XANKeybdEvent& event) {
   event = XANKeybdEvent(code, modifier, 1, key.isAutoRepeat() ? 2 : 3);
   return true;
 }
+
+bool XANQtKeys::TranslateWindowKey(const QKeyEvent& key, XANKeybdEvent& event) {
+  const Qt::KeyboardModifiers modifiers = key.modifiers();
+  if (!(modifiers & Qt::ControlModifier) || (modifiers & (Qt::AltModifier | Qt::MetaModifier))) {
+    return false;
+  }
+  if (key.key() < Qt::Key_A || key.key() > Qt::Key_Z) return false;
+  const unsigned long modifier =
+      (modifiers & Qt::ShiftModifier) ? XANKeybdEvent::kCtrlShift : XANKeybdEvent::kCtrl;
+  // Qt's key codes for letters are their upper-case character codes.
+  event =
+      XANKeybdEvent(static_cast<unsigned long>(key.key()), modifier, 1, key.isAutoRepeat() ? 2 : 3);
+  return true;
+}
