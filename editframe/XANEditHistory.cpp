@@ -156,11 +156,9 @@ unsigned long XANEditHistory::CurrentState() const {
   return current_ ? current_->state : baseState_;
 }
 
-bool XANEditHistory::CanUndo() const { return !open_ && current_ != nullptr; }
+bool XANEditHistory::CanUndo() const { return current_ != nullptr; }
 
-bool XANEditHistory::CanRedo() const {
-  return !open_ && (current_ ? current_->newer : oldest_) != nullptr;
-}
+bool XANEditHistory::CanRedo() const { return (current_ ? current_->newer : oldest_) != nullptr; }
 
 int XANEditHistory::GetStepCount() const {
   int n = 0;
@@ -458,18 +456,20 @@ void XANEditHistory::Apply(const Step& step, XANPixelImage& picture) const {
   }
 }
 
-XANEditArea XANEditHistory::Undo(XANPixelImage& picture) {
-  if (!CanUndo() || !picture.GetPixelsToModify()) return XANEditArea{};
+bool XANEditHistory::Undo(XANPixelImage& picture, XANEditArea& changed) {
+  if (open_ || !current_ || !picture.GetPixelsToModify()) return false;
   Step* step = current_;
   Apply(*step, picture);
   current_ = step->older;
-  return step->area;
+  changed = step->area;
+  return true;
 }
 
-XANEditArea XANEditHistory::Redo(XANPixelImage& picture) {
-  if (!CanRedo() || !picture.GetPixelsToModify()) return XANEditArea{};
+bool XANEditHistory::Redo(XANPixelImage& picture, XANEditArea& changed) {
   Step* step = current_ ? current_->newer : oldest_;
+  if (open_ || !step || !picture.GetPixelsToModify()) return false;
   Apply(*step, picture);
   current_ = step;
-  return step->area;
+  changed = step->area;
+  return true;
 }

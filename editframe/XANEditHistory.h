@@ -63,12 +63,14 @@ class XANEditHistory {
   // step (the user did something) unless keepUnchanged is false.
   XANEditArea End(const XANPixelImage& picture, bool keepUnchanged = true);
 
+  // There is a step to undo or to redo (Undo and Redo still refuse while a step is open).
   bool CanUndo() const;
   bool CanRedo() const;
-  // Takes the picture one step back or forward; the area changed, empty when there was
-  // nothing to do (or a step is open). The picture must be the size the step left.
-  XANEditArea Undo(XANPixelImage& picture);
-  XANEditArea Redo(XANPixelImage& picture);
+  // Takes the picture one step back or forward, with the area that changed (empty for a step
+  // that changed no pixel); false when there was nothing to do (or a step is open). The
+  // picture must be the size the step left.
+  bool Undo(XANPixelImage& picture, XANEditArea& changed);
+  bool Redo(XANPixelImage& picture, XANEditArea& changed);
 
   // The current state is the one written to the file.
   void MarkSaved();

@@ -178,6 +178,8 @@ class XANMMediaImageDlgFrmEdit : public XANDlgFrame {
   // True when the mark changed.
   bool Mark();
   void UpdateHistoryButtons();
+  // Mark, then tell the journal: the pixels that changed, or else a change of the mark.
+  void MarkAndReport(const XANEditArea& changed);
   // Tells the edit journal, when one is installed.
   void ReportChange(const XANEditArea& area);
   void ReportModified();

@@ -38,6 +38,10 @@ void XANMMediaImageDlgFrmEdit::BeginStep() {
 void XANMMediaImageDlgFrmEdit::EndStep(bool keepUnchanged) {
   if (!History.IsOpen()) return;
   const XANEditArea changed = Image ? History.End(*Image, keepUnchanged) : XANEditArea{};
+  MarkAndReport(changed);
+}
+
+void XANMMediaImageDlgFrmEdit::MarkAndReport(const XANEditArea& changed) {
   const bool markChanged = Mark();
   if (!changed.IsEmpty()) {
     ReportChange(changed);
@@ -88,20 +92,18 @@ bool XANMMediaImageDlgFrmEdit::CanRedo() const {
 
 void XANMMediaImageDlgFrmEdit::Undo() {
   if (!CanUndo()) return;
-  const XANEditArea changed = History.Undo(*Image);
-  if (changed.IsEmpty()) return;
+  XANEditArea changed;
+  if (!History.Undo(*Image, changed)) return;
   ShowPicture(Image);
-  Mark();
-  ReportChange(changed);
+  MarkAndReport(changed);
 }
 
 void XANMMediaImageDlgFrmEdit::Redo() {
   if (!CanRedo()) return;
-  const XANEditArea changed = History.Redo(*Image);
-  if (changed.IsEmpty()) return;
+  XANEditArea changed;
+  if (!History.Redo(*Image, changed)) return;
   ShowPicture(Image);
-  Mark();
-  ReportChange(changed);
+  MarkAndReport(changed);
 }
 
 bool XANMMediaImageDlgFrmEdit::InterpretWindowKey(const XANKeybdEvent& key) {
