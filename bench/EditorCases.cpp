@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -72,6 +73,14 @@ void BM_BrushDrag(benchmark::State& state) {
   if (picture) picture->Release();
 }
 BENCHMARK(BM_BrushDrag)->Arg(512)->Arg(4096)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// The same drag with no history kept (XAN_HISTORY_BUDGET=0): what recording costs a drag.
+void BM_BrushDragNoHistory(benchmark::State& state) {
+  ::setenv("XAN_HISTORY_BUDGET", "0", 1);
+  BM_BrushDrag(state);
+  ::unsetenv("XAN_HISTORY_BUDGET");
+}
+BENCHMARK(BM_BrushDragNoHistory)->Arg(512)->Arg(4096)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 // A fill of a uniform picture (a click of the Fill tool). Between fills, Clear makes the
 // picture uniform in the other colour again, untimed.

@@ -320,6 +320,31 @@ TEST_F(BrightnessTest, WhileOpenTheEditorIsTheDialogs) {
 
 // --- Colour edit requests ------------------------------------------------------------------
 
+// A second request for a window that is open brings that window to the front instead of
+// opening another: Properties and the colour edit window.
+TEST_F(ImageCommandTest, OneWindowOfAKindComesToTheFront) {
+  XANInputDriver& d = Host().Driver();
+  const char* swatches = "Editor/Frame/Palette/ColorViewer";
+  ASSERT_TRUE(d.DoubleClickAt(swatches, 4 + 8.5, 32.5));
+  ASSERT_TRUE(Press("Property"));
+  EXPECT_EQ(d.FrontWindow(), "Editor/Frame/InfoDlg");
+  ASSERT_TRUE(d.DoubleClickAt(swatches, 4 + 20 + 8.5, 32.5));
+  EXPECT_EQ(d.FrontWindow(), "Editor/Frame/Color");
+  ASSERT_TRUE(Press("Property"));
+  EXPECT_EQ(d.FrontWindow(), "Editor/Frame/InfoDlg");
+  int info = 0, color = 0;
+  for (int i = 0; i < frame_->GetChildCount(); ++i) {
+    info += frame_->GetChild(i)->GetIdentifier() == "InfoDlg";
+    color += frame_->GetChild(i)->GetIdentifier() == "Color";
+  }
+  EXPECT_EQ(info, 1);
+  EXPECT_EQ(color, 1);
+  // Once closed, the next press opens it again.
+  ASSERT_TRUE(d.PressOK(kInfo));
+  ASSERT_TRUE(Press("Property"));
+  EXPECT_NE(frame_->GetInfoDialog(), nullptr);
+}
+
 TEST_F(ImageCommandTest, EditRequestsOpenTheColorDialogOnTheSwatch) {
   XANMMediaImageDlgColorEdit* edit = frame_->GetColorEdit();
   ASSERT_NE(edit, nullptr);
