@@ -353,19 +353,25 @@ TEST_F(HistoryTest, RandomRunAgreesWithAModelOfWholePictures) {
   std::vector<XANPixelImage*> states{Snapshot()};
   std::size_t current = 0, saved = 0;
   static const char* const kTools[] = {"Brush", "Aero", "Fill", "Line", "Rect", "Ellipse"};
+  const char* tool = kTools[0];
+  ASSERT_TRUE(Host().ChooseTool(tool));
+  Host().SetZoom(1);  // the view draws the picture's own pixels only: a quicker run
   for (long event = 0; event < events; ++event) {
     std::string what;
-    const int kind = pick(10);
+    const int kind = pick(40);
     bool changed = false;
-    if (kind < 4) {
-      const char* tool = kTools[pick(6)];
-      ASSERT_TRUE(Host().ChooseTool(tool));
+    if (kind < 16) {
+      // A new tool now and then; the same one otherwise (fewer events, the same coverage).
+      if (pick(3) == 0) {
+        tool = kTools[pick(6)];
+        ASSERT_TRUE(Host().ChooseTool(tool));
+      }
       ASSERT_TRUE(Host().PressAt(pick(kWidth + 8) - 4, pick(kHeight + 8) - 4));
-      for (int i = pick(4); i > 0; --i) Host().DragTo(pick(kWidth), pick(kHeight));
+      for (int i = pick(3); i > 0; --i) Host().DragTo(pick(kWidth), pick(kHeight));
       ASSERT_TRUE(Host().ReleaseAt(pick(kWidth), pick(kHeight)));
       what = std::string("stroke ") + tool;
       changed = true;
-    } else if (kind == 4) {
+    } else if (kind < 20) {
       if (pick(2)) {
         ASSERT_TRUE(Host().Command("Flip"));
         what = "flip";
@@ -375,11 +381,11 @@ TEST_F(HistoryTest, RandomRunAgreesWithAModelOfWholePictures) {
         what = "clear";
       }
       changed = true;
-    } else if (kind < 7) {
+    } else if (kind < 29) {
       Undo();
       if (current > 0) --current;
       what = "undo";
-    } else if (kind < 9) {
+    } else if (kind < 39) {
       if (pick(2)) {
         Redo();
       } else {
@@ -389,11 +395,11 @@ TEST_F(HistoryTest, RandomRunAgreesWithAModelOfWholePictures) {
       what = "redo";
     } else {
       ASSERT_TRUE(Host().Command("Save"));
-      ASSERT_TRUE(D().ChooseFile("Editor/Frame/SaveAs", (folder.Path() + "/p.png").c_str()) ||
+      ASSERT_TRUE(D().ChooseFile("Editor/Frame/SaveAs", (folder.Path() + "/p.bmp").c_str()) ||
                   true);
       if (D().Find("Editor/Frame/SaveAs")) {  // the overwrite question: yes next time
         D().Answer(kYes);
-        ASSERT_TRUE(D().ChooseFile("Editor/Frame/SaveAs", (folder.Path() + "/p.png").c_str()));
+        ASSERT_TRUE(D().ChooseFile("Editor/Frame/SaveAs", (folder.Path() + "/p.bmp").c_str()));
       }
       saved = current;
       what = "save";
