@@ -23,17 +23,36 @@ constexpr int kTileWords = XANEditHistory::kTile * XANEditHistory::kTile;
 std::uint32_t g_delta[kTileWords];
 std::uint32_t g_packed[2 * kTileWords + 2];
 
-std::uint32_t Load(const unsigned char* p) {
-  std::uint32_t w;
-  std::memcpy(&w, p, 4);
-  return w;
+// The exclusive-or of count words (at most a tile's row) into the pixels at p: through a
+// word buffer, so that the compiler may vectorise the loop; a whole tile row has a fixed size,
+// which lets the copies in and out be inlined too.
+template <class Word>
+void XorInto(unsigned char* p, std::size_t count, Word word) {
+  constexpr std::size_t kRow = XANEditHistory::kTile;
+  std::uint32_t w[kRow];
+  if (count == kRow) {
+    std::memcpy(w, p, sizeof w);
+    for (std::size_t i = 0; i < kRow; ++i) w[i] ^= word(i);
+    std::memcpy(p, w, sizeof w);
+    return;
+  }
+  std::memcpy(w, p, count * 4);
+  for (std::size_t i = 0; i < count; ++i) w[i] ^= word(i);
+  std::memcpy(p, w, count * 4);
 }
 
-void XorInto(unsigned char* p, std::uint32_t d) {
-  std::uint32_t w;
-  std::memcpy(&w, p, 4);
-  w ^= d;
-  std::memcpy(p, &w, 4);
+// The end of the run of words equal to in[i], from i + 1 (eight at a time while it can).
+std::size_t RunEnd(const std::uint32_t* in, std::size_t i, std::size_t n) {
+  const std::uint32_t v = in[i];
+  std::size_t j = i + 1;
+  while (j + 8 <= n) {
+    std::uint32_t differ = 0;
+    for (int k = 0; k < 8; ++k) differ |= in[j + k] ^ v;
+    if (differ) break;
+    j += 8;
+  }
+  while (j < n && in[j] == v) ++j;
+  return j;
 }
 
 // Run-length packing of words: a header word with the top bit set is followed by that many
@@ -48,8 +67,7 @@ std::size_t Pack(const std::uint32_t* in, std::size_t n, std::uint32_t* out) {
     }
   };
   while (i < n) {
-    std::size_t j = i + 1;
-    while (j < n && in[j] == in[i]) ++j;
+    const std::size_t j = RunEnd(in, i, n);
     if (j - i >= 3) {
       flush(i);
       out[o++] = static_cast<std::uint32_t>(j - i);
@@ -339,16 +357,19 @@ XANEditHistory::Step* XANEditHistory::BuildStep(const XANPixelImage& picture, bo
                                  static_cast<std::size_t>(tile.x0) * 4;
       const std::uint32_t* before = tile.pixels + static_cast<std::size_t>(r) * tile.w;
       std::uint32_t* delta = g_delta + static_cast<std::size_t>(r) * tile.w;
-      int first = -1, last = -1;
+      // One plain pass (the compiler vectorises it), then the changed columns from both ends.
+      std::uint32_t* __restrict out = delta;
+      const std::uint32_t* __restrict old = before;
+      const unsigned char* __restrict now = row;
       for (int c = 0; c < tile.w; ++c) {
-        const std::uint32_t d = before[c] ^ Load(row + static_cast<std::size_t>(c) * 4);
-        delta[c] = d;
-        if (d) {
-          if (first < 0) first = c;
-          last = c;
-        }
+        std::uint32_t v;
+        std::memcpy(&v, now + static_cast<std::size_t>(c) * 4, 4);
+        out[c] = v ^ old[c];
       }
-      if (first >= 0) {
+      int first = 0, last = tile.w - 1;
+      while (first < tile.w && delta[first] == 0) ++first;
+      while (last > first && delta[last] == 0) --last;
+      if (first < tile.w) {
         if (first < minX) minX = first;
         if (last > maxX) maxX = last;
         if (r < minY) minY = r;
@@ -425,9 +446,9 @@ void XANEditHistory::Apply(const Step& step, XANPixelImage& picture) const {
     };
     if (!p.packed) {
       for (int r = 0; r < p.h; ++r) {
-        unsigned char* row = at(static_cast<std::size_t>(r) * p.w);
         const std::uint32_t* d = p.data + static_cast<std::size_t>(r) * p.w;
-        for (int c = 0; c < p.w; ++c) XorInto(row + static_cast<std::size_t>(c) * 4, d[c]);
+        XorInto(at(static_cast<std::size_t>(r) * p.w), static_cast<std::size_t>(p.w),
+                [d](std::size_t i) { return d[i]; });
       }
       continue;
     }
@@ -444,10 +465,11 @@ void XANEditHistory::Apply(const Step& step, XANPixelImage& picture) const {
         const std::size_t span = n < p.w - column ? n : p.w - column;
         unsigned char* row = at(k);
         if (literal) {
-          for (std::size_t c = 0; c < span; ++c) XorInto(row + c * 4, values[c]);
+          XorInto(row, span, [values](std::size_t i) { return values[i]; });
           values += span;
         } else if (values[0] != 0) {
-          for (std::size_t c = 0; c < span; ++c) XorInto(row + c * 4, values[0]);
+          const std::uint32_t v = values[0];
+          XorInto(row, span, [v](std::size_t) { return v; });
         }
         k += span;
         n -= span;
