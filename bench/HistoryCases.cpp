@@ -33,7 +33,7 @@ void BM_UndoFill(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * side * side);
   if (picture) picture->Release();
 }
-BENCHMARK(BM_UndoFill)->Arg(2000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoFill)->Arg(4096)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // One pixel drawn, undone and redone: what an undo costs besides its pixels (the view's
 // refresh, the title, the buttons).
@@ -48,7 +48,7 @@ void BM_UndoDot(benchmark::State& state) {
   UndoRedo(state, host);
   if (picture) picture->Release();
 }
-BENCHMARK(BM_UndoDot)->Arg(2000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoDot)->Arg(4096)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // A Brush stroke of 100 events at 1:1, undone and redone: the cost follows the stroke, not
 // the picture.
