@@ -122,6 +122,14 @@ class UndoTest : public QObject {
     QVERIFY(Enabled("CommandBar/Brightness"));
   }
 
+  // Properties pressed twice: the open window comes to the front, no second one.
+  void propertiesTwiceIsOneWindow() {
+    Click("CommandBar/Property");
+    Click("CommandBar/Property");
+    QCOMPARE(VisibleWindows("InfoDlg"), 1);
+    QVERIFY(editor_->Window("InfoDlg")->isVisible());
+  }
+
   // A save into a folder that does not exist: a message says so, the dialog stays.
   void aFailedSaveSaysWhy() {
     QTemporaryDir folder;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -243,6 +244,9 @@ TEST_F(FileWriteTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
   chmod(old.c_str(), 0640);
 
   EXPECT_EQ(Write(picture.get(), dir_ + "/missing/new.png", Manager::kPNG), -2);
+  EXPECT_EQ(Manager::GetLastWriteError(), ENOENT);
+  EXPECT_EQ(Write(picture.get(), dir_ + "/" + std::string(300, 'n') + ".png", Manager::kPNG), -2);
+  EXPECT_EQ(Manager::GetLastWriteError(), ENAMETOOLONG);
 
   mkdir((dir_ + "/folder.bmp").c_str(), 0755);
   std::string err;
@@ -253,10 +257,12 @@ TEST_F(FileWriteTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
     XANFaultInjector::FailNextAllocationOf("XANFileWrite");
     EXPECT_EQ(Write(picture.get(), old, type, &err), -3) << type;
     EXPECT_NE(err.find("write error"), std::string::npos) << err;
+    EXPECT_EQ(Manager::GetLastWriteError(), EIO);
     for (long long after : {0LL, 100LL, 70000LL}) {
       Manager::SetWriteFailureAfterBytes(after);
       EXPECT_EQ(Write(picture.get(), old, type, &err), -3) << type << " after " << after;
       EXPECT_NE(err.find("No space left"), std::string::npos) << err;
+      EXPECT_EQ(Manager::GetLastWriteError(), ENOSPC);
     }
     Manager::SetWriteFailureAfterBytes(-1);
   }
@@ -272,6 +278,7 @@ TEST_F(FileWriteTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
     WriteText(locked + "/kept.bmp", "kept");
     chmod(locked.c_str(), 0555);
     EXPECT_EQ(Write(picture.get(), locked + "/kept.bmp", Manager::kBMP), -2);
+    EXPECT_EQ(Manager::GetLastWriteError(), EACCES);
     EXPECT_EQ(FileBytes(locked + "/kept.bmp").size(), 4u);
     chmod(locked.c_str(), 0755);
     unlink((locked + "/kept.bmp").c_str());
@@ -279,6 +286,7 @@ TEST_F(FileWriteTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
 
   // Then a write that succeeds replaces the file and keeps its permissions.
   ASSERT_EQ(Write(picture.get(), old, Manager::kPNG), 0);
+  EXPECT_EQ(Manager::GetLastWriteError(), 0);
   ImageRef back(XANPixelImage::CreateFromFile(old.c_str()));
   ASSERT_TRUE(back);
   EXPECT_EQ(Pixels(back.get()), Pixels(picture.get()));
