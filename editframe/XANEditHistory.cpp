@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <new>
 
 #include "platform/base/XANMetaClass.h"
@@ -17,7 +18,7 @@ constexpr const char* kAllocation = "XANEditHistory";
 void* Allocate(std::size_t bytes) { return XANAllocateObject(bytes, kAllocation); }
 
 constexpr std::uint32_t kLiteral = 0x80000000u;
-constexpr int kTileWords = XANEditHistory::kTile * XANEditHistory::kTile;
+constexpr std::size_t kTileWords = std::size_t{XANEditHistory::kTile} * XANEditHistory::kTile;
 
 // Scratch for one tile at a time (the toolkit runs on one thread).
 std::uint32_t g_delta[kTileWords];
@@ -135,11 +136,21 @@ struct XANEditHistory::Patch {
   bool packed;
 };
 
+// A whole picture, its words packed or as they are.
+struct XANEditHistory::Whole {
+  int w, h;
+  std::uint32_t* data;
+  std::size_t words;
+  bool packed;
+};
+
 struct XANEditHistory::Step {
   Step* older;
   Step* newer;
   Patch* patches;
   int count;
+  Whole* before;  // both set for a change of size, null otherwise
+  Whole* after;
   XANEditArea area;
   std::size_t bytes;
   unsigned long state;
@@ -206,6 +217,10 @@ bool XANEditHistory::IsModified() const {
 void XANEditHistory::FreeStep(Step* step) {
   for (int i = 0; i < step->count; ++i) XANFreeObject(step->patches[i].data);
   XANFreeObject(step->patches);
+  for (Whole* whole : {step->before, step->after}) {
+    if (whole) XANFreeObject(whole->data);
+    XANFreeObject(whole);
+  }
   bytes_ -= step->bytes;
   XANFreeObject(step);
 }
@@ -401,7 +416,7 @@ XANEditHistory::Step* XANEditHistory::BuildStep(const XANPixelImage& picture, bo
     XANFreeObject(patches);
     return nullptr;
   }
-  *step = Step{nullptr, nullptr, patches, count, changed, bytes, 0};
+  *step = Step{nullptr, nullptr, patches, count, nullptr, nullptr, changed, bytes, 0};
   return step;
 }
 
@@ -417,14 +432,7 @@ XANEditArea XANEditHistory::End(const XANPixelImage& picture, bool keepUnchanged
       Empty();
       changed = touchedArea_;
     } else if (step) {
-      DropNewerThan(current_);
-      step->older = newest_;
-      if (newest_) newest_->newer = step;
-      if (!oldest_) oldest_ = step;
-      newest_ = current_ = step;
-      step->state = ++serial_;
-      bytes_ += step->bytes;
-      EnforceBudget();
+      Append(step);
     }
   }
   if (savedWhileOpen_ && !touchedSinceSave_) savedState_ = CurrentState();
@@ -478,20 +486,140 @@ void XANEditHistory::Apply(const Step& step, XANPixelImage& picture) const {
   }
 }
 
-bool XANEditHistory::Undo(XANPixelImage& picture, XANEditArea& changed) {
-  if (open_ || !current_ || !picture.GetPixelsToModify()) return false;
-  Step* step = current_;
-  Apply(*step, picture);
-  current_ = step->older;
-  changed = step->area;
+void XANEditHistory::Append(Step* step) {
+  DropNewerThan(current_);
+  step->older = newest_;
+  if (newest_) newest_->newer = step;
+  if (!oldest_) oldest_ = step;
+  newest_ = current_ = step;
+  step->state = ++serial_;
+  bytes_ += step->bytes;
+  EnforceBudget();
+}
+
+bool XANEditHistory::Move(Step& step, bool toAfter, XANPixelImage*& picture, XANEditArea& changed) {
+  if (step.before) {
+    XANPixelImage* replacement = UnpackWhole(toAfter ? *step.after : *step.before);
+    if (!replacement) return false;
+    if (picture) picture->Release();
+    picture = replacement;
+    changed = XANEditArea{0, 0, replacement->GetWidth(), replacement->GetHeight()};
+    return true;
+  }
+  if (!picture || !picture->GetPixelsToModify()) return false;
+  Apply(step, *picture);
+  changed = step.area;
   return true;
 }
 
-bool XANEditHistory::Redo(XANPixelImage& picture, XANEditArea& changed) {
+bool XANEditHistory::Undo(XANPixelImage*& picture, XANEditArea& changed) {
+  if (open_ || !current_ || !Move(*current_, false, picture, changed)) return false;
+  current_ = current_->older;
+  return true;
+}
+
+bool XANEditHistory::Redo(XANPixelImage*& picture, XANEditArea& changed) {
   Step* step = current_ ? current_->newer : oldest_;
-  if (open_ || !step || !picture.GetPixelsToModify()) return false;
-  Apply(*step, picture);
+  if (open_ || !step || !Move(*step, true, picture, changed)) return false;
   current_ = step;
-  changed = step->area;
+  return true;
+}
+
+// --- Changes of size ----------------------------------------------------------------------
+
+XANEditHistory::Whole* XANEditHistory::PackWhole(const XANPixelImage& picture) {
+  std::size_t rowBytes = 0;
+  const unsigned char* rows = picture.GetRowsToRead(rowBytes);
+  const int w = picture.GetWidth(), h = picture.GetHeight();
+  if (!rows || picture.GetbytesPerPixel() != 4 || rowBytes != static_cast<std::size_t>(w) * 4) {
+    return nullptr;
+  }
+  const std::size_t n = static_cast<std::size_t>(w) * h;
+  // Packed a tile's worth of words at a time: a first pass for the size, a second to keep it.
+  auto pass = [&](std::uint32_t* out) {
+    std::size_t total = 0;
+    for (std::size_t at = 0; at < n; at += kTileWords) {
+      const std::size_t count = n - at < kTileWords ? n - at : kTileWords;
+      std::memcpy(g_delta, rows + at * 4, count * 4);
+      const std::size_t words = Pack(g_delta, count, g_packed);
+      if (out) std::memcpy(out + total, g_packed, words * 4);
+      total += words;
+    }
+    return total;
+  };
+  const std::size_t packedWords = pass(nullptr);
+  const bool packed = packedWords < n;
+  const std::size_t words = packed ? packedWords : n;
+  Whole* whole = static_cast<Whole*>(Allocate(sizeof(Whole)));
+  std::uint32_t* data = static_cast<std::uint32_t*>(Allocate(words * 4 + 4));
+  if (!whole || !data) {
+    XANFreeObject(whole);
+    XANFreeObject(data);
+    return nullptr;
+  }
+  if (packed) {
+    pass(data);
+  } else {
+    std::memcpy(data, rows, n * 4);
+  }
+  *whole = Whole{w, h, data, words, packed};
+  return whole;
+}
+
+XANPixelImage* XANEditHistory::UnpackWhole(const Whole& whole) {
+  XANPixelImage* picture = XANPixelImage::Create(whole.w, whole.h, XANPixelImage::kRGBA);
+  unsigned char* pixels = picture ? picture->GetPixelsToModify() : nullptr;
+  if (!pixels) {
+    if (picture) picture->Release();
+    return nullptr;
+  }
+  if (!whole.packed) {
+    std::memcpy(pixels, whole.data, whole.words * 4);
+    return picture;
+  }
+  std::size_t k = 0;
+  for (std::size_t t = 0; t < whole.words;) {
+    const std::uint32_t header = whole.data[t++];
+    const std::size_t count = header & ~kLiteral;
+    if (header & kLiteral) {
+      std::memcpy(pixels + k * 4, whole.data + t, count * 4);
+      t += count;
+    } else {
+      const std::uint32_t v = whole.data[t++];
+      for (std::size_t i = 0; i < count; ++i) std::memcpy(pixels + (k + i) * 4, &v, 4);
+    }
+    k += count;
+  }
+  return picture;
+}
+
+bool XANEditHistory::RecordReplacement(const XANPixelImage& before, const XANPixelImage& after) {
+  if (open_) return false;
+  if (budget_ == 0) {
+    Empty();
+    return false;
+  }
+  Whole* old = PackWhole(before);
+  Whole* now = old ? PackWhole(after) : nullptr;
+  Step* step = now ? static_cast<Step*>(Allocate(sizeof(Step))) : nullptr;
+  if (!step) {
+    for (Whole* whole : {old, now}) {
+      if (whole) XANFreeObject(whole->data);
+      XANFreeObject(whole);
+    }
+    Empty();
+    return false;
+  }
+  const std::size_t bytes = sizeof(Step) + 2 * sizeof(Whole) + (old->words + now->words) * 4;
+  *step = Step{nullptr,
+               nullptr,
+               nullptr,
+               0,
+               old,
+               now,
+               XANEditArea{0, 0, after.GetWidth(), after.GetHeight()},
+               bytes,
+               0};
+  Append(step);
   return true;
 }

@@ -14,6 +14,9 @@
 // change still stands, but the history is emptied: nothing before it can be undone, and no step is
 // ever half recorded.
 //
+// A change of size is a step of its own that keeps both whole pictures, packed the same way
+// (RecordReplacement); its undo and redo hand back a new picture of the other size.
+//
 // Memory: the records of all steps stay within the budget; when a new step passes it, the
 // oldest steps go first, the newest is always kept. A budget of 0 keeps no history at all.
 //
@@ -67,10 +70,16 @@ class XANEditHistory {
   bool CanUndo() const;
   bool CanRedo() const;
   // Takes the picture one step back or forward, with the area that changed (empty for a step
-  // that changed no pixel); false when there was nothing to do (or a step is open). The
-  // picture must be the size the step left.
-  bool Undo(XANPixelImage& picture, XANEditArea& changed);
-  bool Redo(XANPixelImage& picture, XANEditArea& changed);
+  // that changed no pixel); false when there was nothing to do, a step is open or the picture
+  // of a change of size cannot be made. After a change of size picture is a new picture (the
+  // caller's reference to the old one is released) and the area is all of it.
+  bool Undo(XANPixelImage*& picture, XANEditArea& changed);
+  bool Redo(XANPixelImage*& picture, XANEditArea& changed);
+
+  // A step that replaced before by after (a change of size), outside any open step. False when
+  // it could not be recorded: the history is then emptied (after stands, before is out of
+  // reach).
+  bool RecordReplacement(const XANPixelImage& before, const XANPixelImage& after);
 
   // The current state is the one written to the file.
   void MarkSaved();
@@ -84,6 +93,7 @@ class XANEditHistory {
 
  private:
   struct Patch;
+  struct Whole;
   struct Step;
   struct Tile;
 
@@ -98,6 +108,11 @@ class XANEditHistory {
   Step* BuildStep(const XANPixelImage& picture, bool keepUnchanged, XANEditArea& changed,
                   bool& failed);
   void Apply(const Step& step, XANPixelImage& picture) const;
+  // Moves the picture to the state on one side of step (before or after it).
+  bool Move(Step& step, bool toAfter, XANPixelImage*& picture, XANEditArea& changed);
+  static Whole* PackWhole(const XANPixelImage& picture);
+  static XANPixelImage* UnpackWhole(const Whole& whole);
+  void Append(Step* step);
   void EnforceBudget();
 
   std::size_t budget_;

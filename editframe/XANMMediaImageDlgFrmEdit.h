@@ -60,6 +60,10 @@ class XANMMediaImageDlgFrmEdit : public XANDlgFrame {
   void Redo();
   bool CanUndo() const;
   bool CanRedo() const;
+  // The door for a change of size: picture (RGBA, the frame takes the reference) replaces the
+  // working picture as one step that keeps both. Refused (and released) during a gesture or
+  // an open colour adjustment.
+  void ReplacePicture(XANPixelImage* picture);
   // A key the editor window did not give to a control: the undo and redo shortcuts. True
   // when it was one of them.
   bool InterpretWindowKey(const XANKeybdEvent& key);
@@ -178,6 +182,8 @@ class XANMMediaImageDlgFrmEdit : public XANDlgFrame {
   // True when the mark changed.
   bool Mark();
   void UpdateHistoryButtons();
+  // Shows the picture after an undo or redo; resized: reframed, with its new size.
+  void ShowMoved(bool resized);
   // Mark, then tell the journal: the pixels that changed, or else a change of the mark.
   void MarkAndReport(const XANEditArea& changed);
   // Tells the edit journal, when one is installed.

@@ -3,10 +3,12 @@
 
 #include "editframe/XANMMediaImageDlgFrmEdit.h"
 #include "panels/XANMMediaImageDlgFrmCommandBar.h"
+#include "platform/image/XANMMediaImageDlgFrmPreview.h"
 #include "platform/image/XANPixelImage.h"
 #include "platform/services/XANEditJournal.h"
 #include "platform/toolkit/XANDlgPushButton.h"
 #include "platform/viewer/XANKeybdEvent.h"
+#include "viewing/XANMMediaImage2DViewer.h"
 
 namespace {
 
@@ -93,17 +95,48 @@ bool XANMMediaImageDlgFrmEdit::CanRedo() const {
 void XANMMediaImageDlgFrmEdit::Undo() {
   if (!CanUndo()) return;
   XANEditArea changed;
-  if (!History.Undo(*Image, changed)) return;
-  ShowPicture(Image);
+  const XANPixelImage* was = Image;
+  if (!History.Undo(Image, changed)) return;
+  ShowMoved(Image != was);
   MarkAndReport(changed);
 }
 
 void XANMMediaImageDlgFrmEdit::Redo() {
   if (!CanRedo()) return;
   XANEditArea changed;
-  if (!History.Redo(*Image, changed)) return;
-  ShowPicture(Image);
+  const XANPixelImage* was = Image;
+  if (!History.Redo(Image, changed)) return;
+  ShowMoved(Image != was);
   MarkAndReport(changed);
+}
+
+void XANMMediaImageDlgFrmEdit::ShowMoved(bool resized) {
+  if (!resized) {
+    ShowPicture(Image);
+    return;
+  }
+  // Another size: the picture is shown afresh, reframed, and the title gives the size.
+  ImageWidth = Image->GetWidth();
+  ImageHeight = Image->GetHeight();
+  if (Viewer) {
+    Viewer->SetImage(Image, 1);
+    if (PreviewFrame) PreviewFrame->Refresh(Image);
+  }
+  UpdateTitle();
+}
+
+void XANMMediaImageDlgFrmEdit::ReplacePicture(XANPixelImage* picture) {
+  if (!picture) return;
+  if (!Image || GestureRunning || ColorAdjust || picture->GetFormat() != XANPixelImage::kRGBA) {
+    picture->Release();
+    return;
+  }
+  EndStep();
+  History.RecordReplacement(*Image, *picture);  // unrecorded, it stands all the same
+  Image->Release();
+  Image = picture;
+  ShowMoved(true);
+  MarkAndReport(WholePicture());
 }
 
 bool XANMMediaImageDlgFrmEdit::InterpretWindowKey(const XANKeybdEvent& key) {

@@ -342,6 +342,38 @@ TEST_F(HistoryTest, ARecordThatCannotBeAllocatedEmptiesTheHistory) {
   before->Release();
 }
 
+// A change of size (through the frame's door for it): one step that keeps both pictures;
+// undo gives back the old size, shown and in the title; an unrecordable one still stands.
+TEST_F(HistoryTest, AChangeOfSizeIsOneStepBothWays) {
+  ASSERT_TRUE(Host().Command("Flip"));
+  XANPixelImage* before = Snapshot();
+  XANPixelImage* larger = MakeBlocks(70, 20);
+  XANPixelImage* expected = larger->Duplicate();
+  App().RunEvent([&] { Frame()->ReplacePicture(larger); });
+  EXPECT_TRUE(SamePixels(Host().WorkingPicture(), expected));
+  EXPECT_NE(Host().Title().find("[70x20] *"), std::string::npos) << Host().Title();
+  EXPECT_TRUE(ViewerShows(expected));
+  ASSERT_TRUE(Undo());
+  EXPECT_TRUE(SamePixels(Host().WorkingPicture(), before));
+  EXPECT_TRUE(ViewerShows(before));
+  EXPECT_NE(Host().Title().find("[48x40] *"), std::string::npos) << Host().Title();
+  ASSERT_TRUE(Undo());  // the Flip, back to the picture opened
+  EXPECT_EQ(Mark(), ' ');
+  ASSERT_TRUE(Redo());
+  ASSERT_TRUE(Redo());
+  EXPECT_TRUE(SamePixels(Host().WorkingPicture(), expected));
+  EXPECT_EQ(Frame()->GetImageWidth(), 70);
+
+  XANFaultInjector::FailAllAllocationsOf("XANEditHistory");
+  App().RunEvent([&] { Frame()->ReplacePicture(MakeBlocks(8, 8)); });
+  XANFaultInjector::Reset();
+  EXPECT_EQ(Frame()->GetImageWidth(), 8);
+  EXPECT_FALSE(Frame()->CanUndo());
+  EXPECT_EQ(Mark(), '*');
+  before->Release();
+  expected->Release();
+}
+
 // A seeded random run of strokes, commands, saves, undos and redos, checked after every event
 // against a model that keeps every state as a whole picture.
 TEST_F(HistoryTest, RandomRunAgreesWithAModelOfWholePictures) {
@@ -366,19 +398,28 @@ TEST_F(HistoryTest, RandomRunAgreesWithAModelOfWholePictures) {
         tool = kTools[pick(6)];
         ASSERT_TRUE(Host().ChooseTool(tool));
       }
-      ASSERT_TRUE(Host().PressAt(pick(kWidth + 8) - 4, pick(kHeight + 8) - 4));
-      for (int i = pick(3); i > 0; --i) Host().DragTo(pick(kWidth), pick(kHeight));
-      ASSERT_TRUE(Host().ReleaseAt(pick(kWidth), pick(kHeight)));
+      // Within reach of the picture, so that every stroke touches it and is a step.
+      const int w = Frame()->GetImageWidth(), h = Frame()->GetImageHeight();
+      ASSERT_TRUE(Host().PressAt(pick(w + 8) - 4, pick(h + 8) - 4));
+      for (int i = pick(3); i > 0; --i) Host().DragTo(pick(w), pick(h));
+      ASSERT_TRUE(Host().ReleaseAt(pick(w), pick(h)));
       what = std::string("stroke ") + tool;
       changed = true;
     } else if (kind < 20) {
-      if (pick(2)) {
+      const int command = pick(5);
+      if (command < 2) {
         ASSERT_TRUE(Host().Command("Flip"));
         what = "flip";
-      } else {
+      } else if (command < 4) {
         D().Answer(kYes);
         ASSERT_TRUE(Host().Command("Clear"));
         what = "clear";
+      } else {
+        // A change of size, as a command that makes one would ask for it.
+        const int w = 24 + pick(40), h = 24 + pick(30);
+        App().RunEvent([&] { Frame()->ReplacePicture(MakeBlocks(w, h)); });
+        Host().SetZoom(1);  // a new size is shown reframed
+        what = "size " + std::to_string(w) + "x" + std::to_string(h);
       }
       changed = true;
     } else if (kind < 29) {
