@@ -42,6 +42,17 @@ void XorInto(unsigned char* p, std::size_t count, Word word) {
   std::memcpy(p, w, count * 4);
 }
 
+// out := old ^ the words at now (count of them); apart, so that the compiler sees that nothing
+// aliases and vectorises the loop.
+void XorRow(std::uint32_t* __restrict out, const std::uint32_t* __restrict old,
+            const unsigned char* __restrict now, std::size_t count) {
+  for (std::size_t c = 0; c < count; ++c) {
+    std::uint32_t v;
+    std::memcpy(&v, now + c * 4, 4);
+    out[c] = v ^ old[c];
+  }
+}
+
 // The end of the run of words equal to in[i], from i + 1 (eight at a time while it can).
 std::size_t RunEnd(const std::uint32_t* in, std::size_t i, std::size_t n) {
   const std::uint32_t v = in[i];
@@ -373,14 +384,7 @@ XANEditHistory::Step* XANEditHistory::BuildStep(const XANPixelImage& picture, bo
       const std::uint32_t* before = tile.pixels + static_cast<std::size_t>(r) * tile.w;
       std::uint32_t* delta = g_delta + static_cast<std::size_t>(r) * tile.w;
       // One plain pass (the compiler vectorises it), then the changed columns from both ends.
-      std::uint32_t* __restrict out = delta;
-      const std::uint32_t* __restrict old = before;
-      const unsigned char* __restrict now = row;
-      for (int c = 0; c < tile.w; ++c) {
-        std::uint32_t v;
-        std::memcpy(&v, now + static_cast<std::size_t>(c) * 4, 4);
-        out[c] = v ^ old[c];
-      }
+      XorRow(delta, before, row, static_cast<std::size_t>(tile.w));
       int first = 0, last = tile.w - 1;
       while (first < tile.w && delta[first] == 0) ++first;
       while (last > first && delta[last] == 0) --last;
