@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <new>
 #include <random>
 #include <string>
 #include <vector>
@@ -372,6 +373,24 @@ TEST_F(HistoryTest, AChangeOfSizeIsOneStepBothWays) {
   EXPECT_EQ(Mark(), '*');
   before->Release();
   expected->Release();
+}
+
+// The first size chosen for a new icon is the starting state, not a step.
+TEST_F(HistoryTest, TheNewIconsSizeIsTheStartingState) {
+  XANCommand::Destroy(Host().Editor());
+  ASSERT_NE(Host().Open([](XANDialog* parent) {
+    return new (std::nothrow) XANMMediaImageDlgEdit(parent, "Editor", 16, 16, XANMMIIconStyle);
+  }),
+            nullptr);
+  ASSERT_TRUE(D().PressOK("Editor/New"));
+  EXPECT_EQ(Frame()->GetImageWidth(), 16);
+  EXPECT_FALSE(Frame()->CanUndo());
+  EXPECT_EQ(Mark(), ' ');
+  ASSERT_TRUE(Stroke("Brush", {{2, 2}, {12, 12}}));
+  ASSERT_TRUE(Undo());
+  EXPECT_EQ(Mark(), ' ');
+  EXPECT_FALSE(Frame()->CanUndo());
+  EXPECT_EQ(Frame()->GetImageWidth(), 16);
 }
 
 // A seeded random run of strokes, commands, saves, undos and redos, checked after every event
