@@ -36,5 +36,7 @@ enum ImageCommand : std::int32_t {
   ImageCommandProperty = 6,
   ImageCommandClear = 9,
   ImageCommandFlip = 10,
-  ImageCommandBrightness = 14
+  ImageCommandBrightness = 14,
+  ImageCommandUndo = 15,
+  ImageCommandRedo = 16
 };

@@ -11,8 +11,10 @@
 //   XANMMediaImageDlgFrmEditKeys.cpp      the keys and the ends of a shape or chain
 //   XANMMediaImageDlgFrmEditCommands.cpp  the command bar's commands and the colour edit launch
 //   XANMMediaImageDlgFrmEditSave.cpp      Save: the file dialog, overwrite question, writing
+//   XANMMediaImageDlgFrmEditHistory.cpp   the door every change passes, undo and redo, the mark
 
 #include "common/XANMMediaImageEditTypes.h"
+#include "editframe/XANEditHistory.h"
 #include "platform/toolkit/XANDlgFrame.h"
 
 class XAN2DIndication;
@@ -20,6 +22,7 @@ struct XANMMediaImageTool;
 struct XANToolStroke;
 class XANDlgFile;
 class XANIndicator;
+class XANKeybdEvent;
 class XANMMediaImage2DViewer;
 class XANMMediaImageDlgColorAdjust;
 class XANMMediaImageDlgColorEdit;
@@ -60,6 +63,21 @@ class XANMMediaImageDlgFrmEdit : public XANDlgFrame {
   // without reframing.
   void ShowPicture(XANPixelImage* picture);
 
+  // Undo and redo (the command bar's buttons, Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y). They do
+  // nothing during a gesture, while the colour adjust dialog is open or with nothing to do.
+  void Undo();
+  void Redo();
+  bool CanUndo() const;
+  bool CanRedo() const;
+  // The door for a change of size: picture (RGBA, the frame takes the reference) replaces the
+  // working picture as one step that keeps both. Refused (and released) during a gesture or
+  // an open colour adjustment.
+  void ReplacePicture(XANPixelImage* picture);
+  // A key the editor window did not give to a control: the undo and redo shortcuts. True
+  // when it was one of them.
+  bool InterpretWindowKey(const XANKeybdEvent& key);
+  const XANEditHistory& GetHistory() const { return History; }
+
   // Preview side for an icon of that size (m + 2 up to m = 100, else 100).
   static int PreviewSide(int width, int height);
 
@@ -70,6 +88,8 @@ class XANMMediaImageDlgFrmEdit : public XANDlgFrame {
   bool OpenSaveDialog();
   int ConfirmOverwrite();
   bool WriteImage();
+  // "Could not save FILE: REASON", after a write that failed (error: the system's number).
+  void TellSaveFailed(const char* path, const XANUnicodeString& reason);
   void ShowProperties();
   void OpenColorAdjust();
 
@@ -157,10 +177,41 @@ class XANMMediaImageDlgFrmEdit : public XANDlgFrame {
   void Render(const XANMMediaImageTool& tool, XANPixelImage* target, bool mark,
               bool global = false);
   XANToolStroke MakeStroke(bool mark) const;
+  // What the tool's render function may write for the current anchor and point.
+  XANEditArea AreaOf(const XANMMediaImageTool& tool, bool mark, bool global = false) const;
   // A fresh scratch copy of the working picture in PreviewImage (null when none).
   XANPixelImage* MakeScratchCopy();
-  // Modified := 1 and a new title.
-  void Mark();
+
+  // The one door: every change of the working picture passes here. area is what the change
+  // may write (clipped to the picture); its old pixels are kept, change (Image) is applied,
+  // the picture is shown and marked. Inside an open step (a gesture from press to release, an
+  // open colour adjust dialog) the change joins it; otherwise it is a step of its own.
+  template <class Change>
+  void ChangePicture(const XANEditArea& area, Change&& change) {
+    if (!Image) return;
+    const bool own = OpenChange(area);
+    change(*Image);
+    CloseChange(own);
+  }
+  bool OpenChange(const XANEditArea& area);
+  void CloseChange(bool own);
+  XANEditArea WholePicture() const { return XANEditArea{0, 0, ImageWidth, ImageHeight}; }
+  // A step that later changes join until EndStep: a gesture, the colour adjust dialog.
+  void BeginStep();
+  // keepUnchanged false: a step that left every pixel as it was is no step.
+  void EndStep(bool keepUnchanged = true);
+  // The mark follows the history: Modified is whether the picture differs from the state last
+  // opened or saved; the title, the undo and redo buttons follow.
+  // True when the mark changed.
+  bool Mark();
+  void UpdateHistoryButtons();
+  // Shows the picture after an undo or redo; resized: reframed, with its new size.
+  void ShowMoved(bool resized);
+  // Mark, then tell the journal: the pixels that changed, or else a change of the mark.
+  void MarkAndReport(const XANEditArea& changed);
+  // Tells the edit journal, when one is installed.
+  void ReportChange(const XANEditArea& area);
+  void ReportModified();
   // The drawing colours as RGBA words (alpha 255); 0 without drawing colours.
   unsigned int PenColor() const;
   unsigned int FillColor() const;
@@ -214,4 +265,5 @@ class XANMMediaImageDlgFrmEdit : public XANDlgFrame {
   XANDlgFile* SaveDialog = nullptr;
   XANMMediaImageDlgInfo* InfoDialog = nullptr;
   XANMMediaImageDlgColorAdjust* ColorAdjust = nullptr;
+  XANEditHistory History;
 };

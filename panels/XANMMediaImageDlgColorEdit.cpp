@@ -33,6 +33,8 @@ XANMMediaImageDlgColorEdit::~XANMMediaImageDlgColorEdit() {
 }
 
 void XANMMediaImageDlgColorEdit::ShowColor(int red, int green, int blue) {
+  // One colour edit window: asked again while it is open, it comes to the front.
+  if (GetVisibility() == XANDialog::kShown) Raise();
   SetVisibility(XANDialog::kShown);
   if (ColorEditor) {
     ColorEditor->SetSelectedColor(red, green, blue);

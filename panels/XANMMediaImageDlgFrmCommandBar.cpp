@@ -20,14 +20,17 @@ constexpr CommandEntry kCommands[XANMMediaImageDlgFrmCommandBar::kButtonCount] =
     {ImageCommandProperty, "Property", "I_Properties"},
     {ImageCommandClear, "Clear", "I_MMIClear"},
     {ImageCommandFlip, "Flip", "I_MMIFlip"},
-    {ImageCommandBrightness, "Brightness", "I_Brightness"}};
+    {ImageCommandBrightness, "Brightness", "I_Brightness"},
+    {ImageCommandUndo, "Undo", "I_Undo"},
+    {ImageCommandRedo, "Redo", "I_Redo"}};
 
 }  // namespace
 
 XANMMediaImageDlgFrmCommandBar::XANMMediaImageDlgFrmCommandBar(XANDialog* parent)
     : XANDlgFrame(parent, "CommandBar", kBorder) {
-  XANDlgPushButton** slots[kButtonCount] = {&SaveButton, &PropertyButton, &ClearButton, &FlipButton,
-                                            &BrightnessButton};
+  XANDlgPushButton** slots[kButtonCount] = {&SaveButton, &PropertyButton,   &ClearButton,
+                                            &FlipButton, &BrightnessButton, &UndoButton,
+                                            &RedoButton};
   for (int i = 0; i < kButtonCount; ++i) {
     XANDlgPushButton* b = new (std::nothrow) XANDlgPushButton(this, kCommands[i].identifier, 0);
     *slots[i] = b;
@@ -40,7 +43,8 @@ XANMMediaImageDlgFrmCommandBar::XANMMediaImageDlgFrmCommandBar(XANDialog* parent
                              XANClientDataFromInt(kCommands[i].code));
   }
   SetHorizontalAttachment(0, XANAttachment::kSit,
-                          {SaveButton, PropertyButton, ClearButton, FlipButton, BrightnessButton});
+                          {SaveButton, PropertyButton, ClearButton, FlipButton, BrightnessButton,
+                           UndoButton, RedoButton});
 }
 
 XANMMediaImageDlgFrmCommandBar::~XANMMediaImageDlgFrmCommandBar() {
@@ -51,6 +55,8 @@ XANMMediaImageDlgFrmCommandBar::~XANMMediaImageDlgFrmCommandBar() {
   ClearButton = nullptr;
   FlipButton = nullptr;
   BrightnessButton = nullptr;
+  UndoButton = nullptr;
+  RedoButton = nullptr;
 }
 
 const char* XANMMediaImageDlgFrmCommandBar::GetResourceFilename(int index) const {
@@ -72,6 +78,10 @@ XANDlgPushButton* XANMMediaImageDlgFrmCommandBar::GetButton(int index) const {
       return FlipButton;
     case 4:
       return BrightnessButton;
+    case kUndo:
+      return UndoButton;
+    case kRedo:
+      return RedoButton;
     default:
       return nullptr;
   }

@@ -19,8 +19,11 @@ class XANMMediaImageDlgFrmCommandBar : public XANDlgFrame {
   // Code of the last button pressed (an ImageCommand); 0 before the first press.
   std::int32_t CommandCode = 0;
 
-  static constexpr int kButtonCount = 5;
-  XANDlgPushButton* GetButton(int index) const;  // in order Save, Property, Clear, Flip, Brightness
+  static constexpr int kButtonCount = 7;
+  static constexpr int kUndo = 5, kRedo = 6;
+  // In order Save, Property, Clear, Flip, Brightness, Undo, Redo. The edit frame makes Undo
+  // and Redo insensitive when there is nothing to undo or redo.
+  XANDlgPushButton* GetButton(int index) const;
 
  private:
   XANDlgPushButton* SaveButton = nullptr;
@@ -28,6 +31,8 @@ class XANMMediaImageDlgFrmCommandBar : public XANDlgFrame {
   XANDlgPushButton* ClearButton = nullptr;
   XANDlgPushButton* FlipButton = nullptr;
   XANDlgPushButton* BrightnessButton = nullptr;
+  XANDlgPushButton* UndoButton = nullptr;
+  XANDlgPushButton* RedoButton = nullptr;
 
   void OnCommand(XANCommand* sender, XANNotification* notification, XANClientData clientData);
 };

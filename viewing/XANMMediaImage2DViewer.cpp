@@ -525,7 +525,10 @@ void XANMMediaImage2DViewer::InterpretKeybdEvent(const char* eventName, XANKeybd
 void XANMMediaImage2DViewer::OnNavigator(XANCommand*, XANNotification*, XANClientData) {
   // The navigator reads the picture's size at once, and only one may be open.
   if (!NavigatorButton || !SourceImage) return;
-  if (Navigator && XANCommand::IsAlive(Navigator)) return;
+  if (Navigator && XANCommand::IsAlive(Navigator)) {
+    Navigator->Raise();
+    return;
+  }
   Navigator = new (std::nothrow) XANMMediaImageDlgNavigator(this, "Navigator", SourceImage);
   if (!Navigator) return;
   Navigator->SetVisibility(XANDialog::kShown);

@@ -39,9 +39,12 @@ bool XANQtKeys::Translate(const QKeyEvent& key, XANKeybdEvent& event) {
       break;
   }
   const Qt::KeyboardModifiers modifiers = key.modifiers();
-  // Alt and Meta have no code of their own: such a letter is not the editor's.
+  // Alt and Meta have no code of their own: such a letter is not the editor's. Ctrl with a
+  // letter is a shortcut of the window (Ctrl+Z), not a tool letter.
   const bool editorKey = code < 0x80;  // Escape and the letters
-  if (editorKey && (modifiers & (Qt::AltModifier | Qt::MetaModifier))) return false;
+  if (editorKey && (modifiers & (Qt::AltModifier | Qt::MetaModifier | Qt::ControlModifier))) {
+    return false;
+  }
   unsigned long modifier = XANKeybdEvent::kNoModifier;
   if (modifiers & Qt::ControlModifier) {
     modifier = XANKeybdEvent::kCtrl;
@@ -49,5 +52,19 @@ bool XANQtKeys::Translate(const QKeyEvent& key, XANKeybdEvent& event) {
     modifier = XANKeybdEvent::kShift;
   }
   event = XANKeybdEvent(code, modifier, 1, key.isAutoRepeat() ? 2 : 3);
+  return true;
+}
+
+bool XANQtKeys::TranslateWindowKey(const QKeyEvent& key, XANKeybdEvent& event) {
+  const Qt::KeyboardModifiers modifiers = key.modifiers();
+  if (!(modifiers & Qt::ControlModifier) || (modifiers & (Qt::AltModifier | Qt::MetaModifier))) {
+    return false;
+  }
+  if (key.key() < Qt::Key_A || key.key() > Qt::Key_Z) return false;
+  const unsigned long modifier =
+      (modifiers & Qt::ShiftModifier) ? XANKeybdEvent::kCtrlShift : XANKeybdEvent::kCtrl;
+  // Qt's key codes for letters are their upper-case character codes.
+  event =
+      XANKeybdEvent(static_cast<unsigned long>(key.key()), modifier, 1, key.isAutoRepeat() ? 2 : 3);
   return true;
 }

@@ -272,6 +272,18 @@ bool XANInputDriver::Key(XANViewer* viewer, const XANKeybdEvent& event) {
   return Act([viewer, &event] { viewer->UserKey(event); });
 }
 
+bool XANInputDriver::WindowKey(const char* path, unsigned long key, unsigned long modifier) {
+  XANDialog* object = Find(path);
+  XANDlgDialog* window = object ? dynamic_cast<XANDlgDialog*>(object->GetWindow()) : nullptr;
+  if (!window || !window->IsReachable()) return false;
+  XANKeybdEvent event(key, modifier, 1, 3);
+  return Act([window, &event] { window->UserKey(event); });
+}
+
+std::string XANInputDriver::FrontWindow() const {
+  return PathOf(XANApplication::Instance().GetFrontWindow(), root_);
+}
+
 void XANInputDriver::Answer(int answer) { XANApplication::Instance().QueueAnswer(answer); }
 
 void XANInputDriver::Choose(const char* answer) { XANChoices::Queue(answer ? answer : ""); }

@@ -97,6 +97,12 @@ class XANInputDriver {
   bool DoubleClick(XANViewer* viewer, double x, double y, XANMouseButton button,
                    unsigned modifiers);
   bool Key(XANViewer* viewer, const XANKeybdEvent& event);
+  // A key pressed in a window where no control takes it (a shortcut: Ctrl+Z is key 'Z' with
+  // modifier 1, Ctrl+Shift+Z modifier 3): XANDlgDialog::UserKey on the window of that path
+  // (the path may name any object inside it).
+  bool WindowKey(const char* path, unsigned long key, unsigned long modifier = 0);
+  // The path of the window in front (the one shown or raised last); "" when none.
+  std::string FrontWindow() const;
 
   // Answers for the next blocking questions (XANApplication::QueueAnswer).
   void Answer(int answer);
