@@ -16,6 +16,7 @@
 #include "platform/image/XANMMediaImageFileManager.h"
 #include "platform/image/XANPixelImage.h"
 #include "platform/image/codec/XANBmpCodec.h"
+#include "platform/image/codec/XANIcoCodec.h"
 #include "platform/image/codec/XANJpegCodec.h"
 #include "platform/image/codec/XANPngCodec.h"
 
@@ -76,6 +77,9 @@ inline int ReadPng(const std::uint8_t* data, std::size_t size) {
 }
 inline int ReadJpeg(const std::uint8_t* data, std::size_t size) {
   return ReadOne(data, size, &XANJpegCodec::HasSignature);
+}
+inline int ReadIco(const std::uint8_t* data, std::size_t size) {
+  return ReadOne(data, size, &XANIcoCodec::HasSignature);
 }
 
 #ifdef XAN_FUZZ_EDITOR

@@ -13,6 +13,7 @@
 #include "platform/image/XANPixelImage.h"
 #include "platform/image/codec/XANAtomicFileWriter.h"
 #include "platform/image/codec/XANBmpCodec.h"
+#include "platform/image/codec/XANIcoCodec.h"
 #include "platform/image/codec/XANImageCodecStatus.h"
 #include "platform/image/codec/XANJpegCodec.h"
 #include "platform/image/codec/XANPngCodec.h"
@@ -67,6 +68,7 @@ int XANMMediaImageFileManager::GetTypeFromExtension(const char* extension) {
   if (strcasecmp(extension, "bmp") == 0) return kBMP;
   if (strcasecmp(extension, "png") == 0) return kPNG;
   if (strcasecmp(extension, "jpg") == 0 || strcasecmp(extension, "jpeg") == 0) return kJPEG;
+  if (strcasecmp(extension, "ico") == 0) return kICO;
   return kUnknown;
 }
 
@@ -74,7 +76,7 @@ int XANMMediaImageFileManager::Write(const XANPixelImage* image, const XANUnicod
                                      int type, const char* options) {
   XANImageCodecStatus status;
   const char* name = path.c_str();
-  if (!image || path.IsEmpty() || (type != kBMP && type != kPNG && type != kJPEG)) {
+  if (!image || path.IsEmpty() || (type != kBMP && type != kPNG && type != kJPEG && type != kICO)) {
     if (!image)
       status.Fail("no picture to write");
     else if (path.IsEmpty())
@@ -88,6 +90,11 @@ int XANMMediaImageFileManager::Write(const XANPixelImage* image, const XANUnicod
     status.Fail("an empty picture cannot be written");
     Report(name, status);
     return -1;
+  }
+  // An icon too large is refused before a temporary file is made.
+  if (type == kICO && !XANIcoCodec::Fits(image->GetWidth(), image->GetHeight(), status)) {
+    Report(name, status);
+    return -5;
   }
   // The encoders take RGBA; other formats are converted on a copy.
   XANPixelImage* converted = nullptr;
@@ -110,6 +117,9 @@ int XANMMediaImageFileManager::Write(const XANPixelImage* image, const XANUnicod
         break;
       case kPNG:
         result = XANPngCodec::Write(rgba, out, status);
+        break;
+      case kICO:
+        result = XANIcoCodec::Write(rgba, out, status);
         break;
       default: {
         const JpegOptions jpeg(options);
@@ -196,8 +206,10 @@ XANPixelImage* XANMMediaImageFileManager::ReadFromMemory(const unsigned char* da
     image = XANPngCodec::Read(data, size, status);
   } else if (XANJpegCodec::HasSignature(data, size)) {
     image = XANJpegCodec::Read(data, size, status);
+  } else if (XANIcoCodec::HasSignature(data, size)) {
+    image = XANIcoCodec::Read(data, size, status);
   } else {
-    status.Fail("not a BMP, PNG or JPEG file");
+    status.Fail("not a BMP, PNG, JPEG or ICO file");
   }
   if (!image) {
     if (!status.Failed()) status.Fail("cannot be read");

@@ -65,6 +65,7 @@ TEST_F(FuzzRegressions, ReadersAndEditorSurviveEveryKeptInput) {
   Replay("bmp_reader", &xanfuzz::ReadBmp);
   Replay("png_reader", &xanfuzz::ReadPng);
   Replay("jpeg_reader", &xanfuzz::ReadJpeg);
+  Replay("ico_reader", &xanfuzz::ReadIco);
   Replay("editor_draw", &xanfuzz::EditAndDraw);
 }
 
