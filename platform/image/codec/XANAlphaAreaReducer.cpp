@@ -8,6 +8,9 @@
 
 namespace {
 
+// Sums of colour times alpha stay in 32 bits while a pixel's weight is at most this.
+constexpr std::uint64_t kMaxWeight = 0xFFFFFFFFu / (255u * 255u);
+
 // One axis of a reduction from n pixels to t: in units of 1/gcd, a source pixel is `source`
 // long and a reduced one `reduced` long; reduced pixel i takes the source pixels from first[i]
 // on, with the overlaps weights[offset[i]], weights[offset[i] + 1], ...
@@ -16,7 +19,7 @@ struct Axis {
   int* first = nullptr;
   int* count = nullptr;
   int* offset = nullptr;
-  int* weights = nullptr;
+  std::uint32_t* weights = nullptr;
   ~Axis() {
     delete[] first;
     delete[] count;
@@ -31,7 +34,7 @@ struct Axis {
     count = new (std::nothrow) int[t];
     offset = new (std::nothrow) int[t];
     // Each reduced pixel overlaps at most n / t + 2 source pixels.
-    weights = new (std::nothrow) int[static_cast<std::size_t>(t) * (n / t + 2)];
+    weights = new (std::nothrow) std::uint32_t[static_cast<std::size_t>(t) * (n / t + 2)];
     if (!first || !count || !offset || !weights) return false;
     int used = 0;
     for (int i = 0; i < t; ++i) {
@@ -42,10 +45,102 @@ struct Axis {
       offset[i] = used;
       for (int x = x0; x <= x1; ++x) {
         const long long lo = static_cast<long long>(x) * source, hi = lo + source;
-        weights[used++] = static_cast<int>((hi < end ? hi : end) - (lo > begin ? lo : begin));
+        weights[used++] =
+            static_cast<std::uint32_t>((hi < end ? hi : end) - (lo > begin ? lo : begin));
       }
     }
     return true;
+  }
+};
+
+// Whole blocks of kx × ky source pixels: plain sums, no weights. Each reduced pixel's sums are
+// gathered in registers and stored once.
+void BlockSums(const unsigned char* pixels, std::size_t rowBytes, int kx, int ky, int width,
+               int height, std::uint32_t* sums) {
+  std::uint32_t* o = sums;
+  for (int j = 0; j < height; ++j) {
+    const unsigned char* top = pixels + rowBytes * static_cast<std::size_t>(j) * ky;
+    for (int i = 0; i < width; ++i, o += 4) {
+      std::uint32_t r = 0, g = 0, b = 0, a = 0;
+      for (int k = 0; k < ky; ++k) {
+        const unsigned char* p = top + rowBytes * k + static_cast<std::size_t>(i) * kx * 4;
+        for (int c = 0; c < kx; ++c, p += 4) {
+          const std::uint32_t alpha = p[3];
+          r += p[0] * alpha;
+          g += p[1] * alpha;
+          b += p[2] * alpha;
+          a += alpha;
+        }
+      }
+      o[0] = r;
+      o[1] = g;
+      o[2] = b;
+      o[3] = a;
+    }
+  }
+}
+
+void BlockSums(const std::uint32_t* from, int n, int kx, int ky, int width, int height,
+               std::uint32_t* sums) {
+  const std::size_t stride = static_cast<std::size_t>(n) * 4;
+  std::uint32_t* o = sums;
+  for (int j = 0; j < height; ++j) {
+    const std::uint32_t* top = from + stride * static_cast<std::size_t>(j) * ky;
+    for (int i = 0; i < width; ++i, o += 4) {
+      std::uint32_t r = 0, g = 0, b = 0, a = 0;
+      for (int k = 0; k < ky; ++k) {
+        const std::uint32_t* p = top + stride * k + static_cast<std::size_t>(i) * kx * 4;
+        for (int c = 0; c < kx; ++c, p += 4) {
+          r += p[0];
+          g += p[1];
+          b += p[2];
+          a += p[3];
+        }
+      }
+      o[0] = r;
+      o[1] = g;
+      o[2] = b;
+      o[3] = a;
+    }
+  }
+}
+
+// Any sides: each source pixel weighted by the part of the reduced one it covers.
+void WeightedSums(const unsigned char* pixels, std::size_t rowBytes, const Axis& ax, const Axis& ay,
+                  int width, int height, std::uint32_t* sums) {
+  std::uint32_t* o = sums;
+  for (int j = 0; j < height; ++j) {
+    const std::uint32_t* wy = ay.weights + ay.offset[j];
+    const unsigned char* top = pixels + rowBytes * static_cast<std::size_t>(ay.first[j]);
+    for (int i = 0; i < width; ++i, o += 4) {
+      const std::uint32_t* wx = ax.weights + ax.offset[i];
+      std::uint32_t r = 0, g = 0, b = 0, a = 0;
+      for (int k = 0; k < ay.count[j]; ++k) {
+        const unsigned char* p = top + rowBytes * k + static_cast<std::size_t>(ax.first[i]) * 4;
+        for (int c = 0; c < ax.count[i]; ++c, p += 4) {
+          const std::uint32_t wa = wy[k] * wx[c] * p[3];
+          r += wa * p[0];
+          g += wa * p[1];
+          b += wa * p[2];
+          a += wa;
+        }
+      }
+      o[0] = r;
+      o[1] = g;
+      o[2] = b;
+      o[3] = a;
+    }
+  }
+}
+
+// q / d rounded down, for whole numbers below 2^32: a half added to q keeps the product with
+// the reciprocal off the whole numbers by far more than its rounding error, so that it
+// truncates to the exact quotient.
+struct Divider {
+  double inverse;
+  explicit Divider(std::uint32_t divisor) : inverse(1.0 / static_cast<double>(divisor)) {}
+  unsigned char operator()(std::int64_t q) const {
+    return static_cast<unsigned char>((static_cast<double>(q) + 0.5) * inverse);
   }
 };
 
@@ -60,70 +155,34 @@ XANAlphaAreaReducer::~XANAlphaAreaReducer() {
 bool XANAlphaAreaReducer::MakeLevel(const Level* from, int width, int height, Level& level) const {
   const int n = from ? from->width : picture_->GetWidth();
   const int m = from ? from->height : picture_->GetHeight();
-  Axis ax, ay;
-  if (!ax.Build(n, width) || !ay.Build(m, height)) return false;
-  const std::size_t cells = static_cast<std::size_t>(width) * height * 4;
-  std::uint64_t* sums = new (std::nothrow) std::uint64_t[cells]();
-  std::uint64_t* row = new (std::nothrow) std::uint64_t[static_cast<std::size_t>(width) * 4];
   std::size_t rowBytes = 0;
   const unsigned char* pixels = from ? nullptr : picture_->GetRowsToRead(rowBytes);
-  if (!sums || !row || (!from && !pixels)) {
+  std::uint32_t* sums =
+      new (std::nothrow) std::uint32_t[static_cast<std::size_t>(width) * height * 4];
+  if (!sums || (!from && !pixels)) {
     delete[] sums;
-    delete[] row;
     return false;
   }
-  for (int j = 0; j < height; ++j) {
-    std::uint64_t* out = sums + static_cast<std::size_t>(j) * width * 4;
-    for (int k = 0; k < ay.count[j]; ++k) {
-      const int y = ay.first[j] + k;
-      const std::uint64_t wy = static_cast<std::uint64_t>(ay.weights[ay.offset[j] + k]);
-      // This source row reduced along x, then added with its share of the reduced row.
-      if (from) {
-        const std::uint64_t* src = from->sums + static_cast<std::size_t>(y) * n * 4;
-        for (int i = 0; i < width; ++i) {
-          std::uint64_t r = 0, g = 0, b = 0, a = 0;
-          const int* w = ax.weights + ax.offset[i];
-          const std::uint64_t* p = src + static_cast<std::size_t>(ax.first[i]) * 4;
-          for (int c = 0; c < ax.count[i]; ++c, p += 4) {
-            r += w[c] * p[0];
-            g += w[c] * p[1];
-            b += w[c] * p[2];
-            a += w[c] * p[3];
-          }
-          std::uint64_t* o = row + 4 * i;
-          o[0] = r;
-          o[1] = g;
-          o[2] = b;
-          o[3] = a;
-        }
-      } else {
-        const unsigned char* src = pixels + static_cast<std::size_t>(y) * rowBytes;
-        for (int i = 0; i < width; ++i) {
-          std::uint64_t r = 0, g = 0, b = 0, a = 0;
-          const int* w = ax.weights + ax.offset[i];
-          const unsigned char* p = src + static_cast<std::size_t>(ax.first[i]) * 4;
-          for (int c = 0; c < ax.count[i]; ++c, p += 4) {
-            const std::uint64_t wa = static_cast<std::uint64_t>(w[c]) * p[3];
-            r += wa * p[0];
-            g += wa * p[1];
-            b += wa * p[2];
-            a += wa;
-          }
-          std::uint64_t* o = row + 4 * i;
-          o[0] = r;
-          o[1] = g;
-          o[2] = b;
-          o[3] = a;
-        }
-      }
-      for (int c = 0; c < width * 4; ++c) out[c] += wy * row[c];
+  std::uint64_t weight = from ? from->weight : 1;
+  if (n % width == 0 && m % height == 0) {
+    const int kx = n / width, ky = m / height;
+    if (from)
+      BlockSums(from->sums, n, kx, ky, width, height, sums);
+    else
+      BlockSums(pixels, rowBytes, kx, ky, width, height, sums);
+    weight *= static_cast<std::uint64_t>(kx) * static_cast<std::uint64_t>(ky);
+  } else {
+    Axis ax, ay;
+    if (from || !ax.Build(n, width) || !ay.Build(m, height)) {
+      delete[] sums;
+      return false;
     }
+    WeightedSums(pixels, rowBytes, ax, ay, width, height, sums);
+    weight = static_cast<std::uint64_t>(ax.reduced) * static_cast<std::uint64_t>(ay.reduced);
   }
-  delete[] row;
   level.width = width;
   level.height = height;
-  level.weight = (from ? from->weight : 1) * static_cast<std::uint64_t>(ax.reduced) *
-                 static_cast<std::uint64_t>(ay.reduced);
+  level.weight = static_cast<std::uint32_t>(weight);
   level.sums = sums;
   return true;
 }
@@ -131,34 +190,50 @@ bool XANAlphaAreaReducer::MakeLevel(const Level* from, int width, int height, Le
 XANPixelImage* XANAlphaAreaReducer::Reduce(int width, int height) {
   if (!picture_ || picture_->GetFormat() != XANPixelImage::kRGBA) return nullptr;
   const int n = picture_->GetWidth(), m = picture_->GetHeight();
+  if (n > kMaxSide || m > kMaxSide) return nullptr;
   if (width < 1 || height < 1 || width > n || height > m) return nullptr;
   if (width == n && height == m) return picture_->Duplicate();
-  // The smallest size reduced so far that this one divides, else the picture itself.
+  // The smallest size reduced so far that this one divides (while the sums still fit), else
+  // the picture itself.
   const Level* from = nullptr;
   for (int i = 0; i < levelCount_; ++i) {
     const Level& l = levels_[i];
-    if (l.width >= width && l.height >= height && l.width % width == 0 && l.height % height == 0 &&
-        (!from || l.width * l.height < from->width * from->height))
-      from = &l;
+    if (l.width < width || l.height < height || l.width % width != 0 || l.height % height != 0)
+      continue;
+    const std::uint64_t blocks =
+        static_cast<std::uint64_t>(l.width / width) * static_cast<std::uint64_t>(l.height / height);
+    if (l.weight * blocks > kMaxWeight) continue;
+    if (!from || l.width * l.height < from->width * from->height) from = &l;
   }
   Level level;
   if (!MakeLevel(from, width, height, level)) return nullptr;
   XANPixelImage* image = XANPixelImage::Create(width, height, XANPixelImage::kRGBA);
   unsigned char* d = image ? image->GetPixelsToModify() : nullptr;
   if (d) {
-    const std::uint64_t weight = level.weight;
-    const std::uint64_t* s = level.sums;
+    const std::uint32_t weight = level.weight;
+    const Divider byWeight(weight);
+    // Opaque pixels, the most common ones, all divide by the same sum of alpha.
+    const std::uint32_t opaque = 255 * weight;
+    const Divider byOpaque(opaque);
+    const std::uint32_t* s = level.sums;
     for (int k = 0; k < width * height; ++k, s += 4, d += 4) {
-      const std::uint64_t a = s[3];
-      const std::uint64_t alpha = (a + weight / 2) / weight;
+      const std::int64_t a = s[3];
+      const unsigned char alpha = byWeight(a + weight / 2);
       if (alpha == 0) {
         std::memset(d, 0, 4);  // transparent: all four bytes 0
         continue;
       }
-      d[0] = static_cast<unsigned char>((s[0] + a / 2) / a);
-      d[1] = static_cast<unsigned char>((s[1] + a / 2) / a);
-      d[2] = static_cast<unsigned char>((s[2] + a / 2) / a);
-      d[3] = static_cast<unsigned char>(alpha);
+      if (s[3] == opaque) {
+        d[0] = byOpaque(s[0] + a / 2);
+        d[1] = byOpaque(s[1] + a / 2);
+        d[2] = byOpaque(s[2] + a / 2);
+      } else {
+        const Divider byAlpha(s[3]);
+        d[0] = byAlpha(s[0] + a / 2);
+        d[1] = byAlpha(s[1] + a / 2);
+        d[2] = byAlpha(s[2] + a / 2);
+      }
+      d[3] = alpha;
     }
   } else if (image) {
     image->Release();

@@ -3,10 +3,11 @@
 // the area of the picture it covers, its alpha the mean alpha and its colour the mean colour
 // weighted by alpha, so that transparent pixels (whatever colour they hold) darken no edge.
 //
-// The sums are exact (integers, partly covered pixels weighted by the part they cover). A size
-// whose sides divide those of a size reduced before is made from that one's sums rather than
-// from the picture again, which gives the same result for a fraction of the reading: asking
-// for the sizes from the largest down is the cheap order.
+// The sums are exact (integers, partly covered pixels weighted by the part they cover; 32 bits
+// hold them for pictures of at most 256 × 256, the sizes an icon takes). A size whose sides
+// divide those of a size reduced before is made from that one's sums rather than from the
+// picture again, which gives the same result for a fraction of the reading: asking for the
+// sizes from the largest down is the cheap order.
 
 #include <cstddef>
 #include <cstdint>
@@ -20,8 +21,10 @@ class XANAlphaAreaReducer {
   XANAlphaAreaReducer& operator=(const XANAlphaAreaReducer&) = delete;
   ~XANAlphaAreaReducer();
 
+  static constexpr int kMaxSide = 256;
   // A new RGBA picture of width × height (neither larger than the picture's side, both at
-  // least 1), owned by the caller; null when the sizes are out of range or memory runs out.
+  // least 1), owned by the caller; null when the sizes are out of range, the picture is not an
+  // RGBA one of at most kMaxSide × kMaxSide, or memory runs out.
   XANPixelImage* Reduce(int width, int height);
 
  private:
@@ -29,8 +32,8 @@ class XANAlphaAreaReducer {
   // alpha, each pixel's sums counted `weight` times over.
   struct Level {
     int width = 0, height = 0;
-    std::uint64_t weight = 0;
-    std::uint64_t* sums = nullptr;
+    std::uint32_t weight = 0;
+    std::uint32_t* sums = nullptr;
   };
   static constexpr int kMaxLevels = 8;
 
