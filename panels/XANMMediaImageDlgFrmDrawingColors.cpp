@@ -19,3 +19,13 @@ void XANMMediaImageDlgFrmDrawingColors::GetPrimaryColor(int& red, int& green, in
 void XANMMediaImageDlgFrmDrawingColors::GetSecondaryColor(int& red, int& green, int& blue) const {
   GetTableColor(1, red, green, blue);
 }
+
+void XANMMediaImageDlgFrmDrawingColors::GetPrimaryColor(int& red, int& green, int& blue,
+                                                        int& alpha) const {
+  GetTableColor(0, red, green, blue, alpha);
+}
+
+void XANMMediaImageDlgFrmDrawingColors::GetSecondaryColor(int& red, int& green, int& blue,
+                                                          int& alpha) const {
+  GetTableColor(1, red, green, blue, alpha);
+}

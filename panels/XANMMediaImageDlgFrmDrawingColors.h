@@ -12,4 +12,6 @@ class XANMMediaImageDlgFrmDrawingColors : public XANMMediaImageDlgFrmPalette {
   // Slot 0 and slot 1, whatever slot is selected.
   void GetPrimaryColor(int& red, int& green, int& blue) const;
   void GetSecondaryColor(int& red, int& green, int& blue) const;
+  void GetPrimaryColor(int& red, int& green, int& blue, int& alpha) const;
+  void GetSecondaryColor(int& red, int& green, int& blue, int& alpha) const;
 };
