@@ -105,32 +105,65 @@ void BlockSums(const std::uint32_t* from, int n, int kx, int ky, int width, int 
   }
 }
 
-// Any sides: each source pixel weighted by the part of the reduced one it covers.
-void WeightedSums(const unsigned char* pixels, std::size_t rowBytes, const Axis& ax, const Axis& ay,
-                  int width, int height, std::uint32_t* sums) {
-  std::uint32_t* o = sums;
+// Any sides: each source pixel weighted by the part of the reduced one it covers. Each source
+// row is reduced along x once, then added with its weight to the one or two reduced rows it
+// falls in.
+bool WeightedSums(const unsigned char* pixels, std::size_t rowBytes, int m, const Axis& ax,
+                  const Axis& ay, int width, int height, std::uint32_t* sums) {
+  std::uint32_t* row = new (std::nothrow) std::uint32_t[static_cast<std::size_t>(width) * 4];
+  int* rowOf = new (std::nothrow) int[static_cast<std::size_t>(m) * 2];
+  std::uint32_t* weightOf = new (std::nothrow) std::uint32_t[static_cast<std::size_t>(m) * 2];
+  if (!row || !rowOf || !weightOf) {
+    delete[] row;
+    delete[] rowOf;
+    delete[] weightOf;
+    return false;
+  }
+  // Where each source row goes: at most two reduced rows share one.
+  for (int y = 0; y < 2 * m; ++y) {
+    rowOf[y] = -1;
+    weightOf[y] = 0;
+  }
   for (int j = 0; j < height; ++j) {
-    const std::uint32_t* wy = ay.weights + ay.offset[j];
-    const unsigned char* top = pixels + rowBytes * static_cast<std::size_t>(ay.first[j]);
-    for (int i = 0; i < width; ++i, o += 4) {
+    for (int k = 0; k < ay.count[j]; ++k) {
+      const int y = ay.first[j] + k;
+      const int slot = rowOf[2 * y] < 0 ? 0 : 1;
+      rowOf[2 * y + slot] = j;
+      weightOf[2 * y + slot] = ay.weights[ay.offset[j] + k];
+    }
+  }
+  std::memset(sums, 0, sizeof *sums * 4 * static_cast<std::size_t>(width) * height);
+  for (int y = 0; y < m; ++y) {
+    const unsigned char* src = pixels + rowBytes * static_cast<std::size_t>(y);
+    for (int i = 0; i < width; ++i) {
       const std::uint32_t* wx = ax.weights + ax.offset[i];
+      const unsigned char* p = src + static_cast<std::size_t>(ax.first[i]) * 4;
       std::uint32_t r = 0, g = 0, b = 0, a = 0;
-      for (int k = 0; k < ay.count[j]; ++k) {
-        const unsigned char* p = top + rowBytes * k + static_cast<std::size_t>(ax.first[i]) * 4;
-        for (int c = 0; c < ax.count[i]; ++c, p += 4) {
-          const std::uint32_t wa = wy[k] * wx[c] * p[3];
-          r += wa * p[0];
-          g += wa * p[1];
-          b += wa * p[2];
-          a += wa;
-        }
+      for (int c = 0; c < ax.count[i]; ++c, p += 4) {
+        const std::uint32_t wa = wx[c] * p[3];
+        r += wa * p[0];
+        g += wa * p[1];
+        b += wa * p[2];
+        a += wa;
       }
+      std::uint32_t* o = row + 4 * i;
       o[0] = r;
       o[1] = g;
       o[2] = b;
       o[3] = a;
     }
+    for (int slot = 0; slot < 2; ++slot) {
+      const int j = rowOf[2 * y + slot];
+      if (j < 0) continue;
+      const std::uint32_t wy = weightOf[2 * y + slot];
+      std::uint32_t* out = sums + static_cast<std::size_t>(j) * width * 4;
+      for (int c = 0; c < 4 * width; ++c) out[c] += wy * row[c];
+    }
   }
+  delete[] row;
+  delete[] rowOf;
+  delete[] weightOf;
+  return true;
 }
 
 // q / d rounded down, for whole numbers below 2^32: a half added to q keeps the product with
@@ -177,7 +210,10 @@ bool XANAlphaAreaReducer::MakeLevel(const Level* from, int width, int height, Le
       delete[] sums;
       return false;
     }
-    WeightedSums(pixels, rowBytes, ax, ay, width, height, sums);
+    if (!WeightedSums(pixels, rowBytes, m, ax, ay, width, height, sums)) {
+      delete[] sums;
+      return false;
+    }
     weight = static_cast<std::uint64_t>(ax.reduced) * static_cast<std::uint64_t>(ay.reduced);
   }
   level.width = width;
