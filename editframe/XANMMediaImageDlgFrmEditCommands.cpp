@@ -158,8 +158,8 @@ void XANMMediaImageDlgFrmEdit::OnColorEdit(XANCommand* sender, XANNotification*,
     frame = Palette;
   }
   if (!frame) return;
-  int red = 0, green = 0, blue = 0;
-  frame->GetCurrentColor(red, green, blue);
-  ColorEdit->ShowColor(red, green, blue);
+  int red = 0, green = 0, blue = 0, alpha = 255;
+  frame->GetCurrentColor(red, green, blue, alpha);
+  ColorEdit->ShowColor(red, green, blue, alpha);
   ColorEdit->TargetFrame = frame;
 }

@@ -18,9 +18,10 @@
 
 namespace {
 
-// RGBA word with alpha 255, red in the low byte.
-unsigned int PackColor(int red, int green, int blue) {
-  return 255u << 24 | (static_cast<unsigned int>(blue) & 0xFF) << 16 |
+// RGBA word, red in the low byte, alpha in the high one.
+unsigned int PackColor(int red, int green, int blue, int alpha) {
+  return (static_cast<unsigned int>(alpha) & 0xFF) << 24 |
+         (static_cast<unsigned int>(blue) & 0xFF) << 16 |
          (static_cast<unsigned int>(green) & 0xFF) << 8 | (static_cast<unsigned int>(red) & 0xFF);
 }
 
@@ -180,16 +181,16 @@ XANPixelImage* XANMMediaImageDlgFrmEdit::MakeScratchCopy() {
 
 unsigned int XANMMediaImageDlgFrmEdit::PenColor() const {
   if (!DrawingColors) return 0;
-  int red = 0, green = 0, blue = 0;
-  DrawingColors->GetPrimaryColor(red, green, blue);
-  return PackColor(red, green, blue);
+  int red = 0, green = 0, blue = 0, alpha = 255;
+  DrawingColors->GetPrimaryColor(red, green, blue, alpha);
+  return PackColor(red, green, blue, alpha);
 }
 
 unsigned int XANMMediaImageDlgFrmEdit::FillColor() const {
   if (!DrawingColors) return 0;
-  int red = 0, green = 0, blue = 0;
-  DrawingColors->GetSecondaryColor(red, green, blue);
-  return PackColor(red, green, blue);
+  int red = 0, green = 0, blue = 0, alpha = 255;
+  DrawingColors->GetSecondaryColor(red, green, blue, alpha);
+  return PackColor(red, green, blue, alpha);
 }
 
 XANToolStroke XANMMediaImageDlgFrmEdit::MakeStroke(bool mark) const {

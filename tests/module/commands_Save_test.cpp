@@ -125,6 +125,7 @@ TEST_F(SaveTest, ExtensionDecidesTheFileType) {
   const Case cases[] = {{"plain", "plain.bmp", "BM"},
                         {"x.png", "x.png", "\x89PNG"},
                         {"shot.BMP", "shot.BMP", "BM"},
+                        {"icon.ico", "icon.ico", std::string("\0\0\1\0", 4)},
                         {"notes.txt", "notes.txt.bmp", "BM"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.chosen);
@@ -139,7 +140,7 @@ TEST_F(SaveTest, ExtensionDecidesTheFileType) {
     EXPECT_EQ(Host().Frame()->GetSaveDialog(), nullptr);
     EXPECT_TRUE(App().GetQuestions().empty());
   }
-  EXPECT_EQ(FolderNames(folder_.Path()).size(), 4u);
+  EXPECT_EQ(FolderNames(folder_.Path()).size(), 5u);
 
   // The next Save proposes the last path.
   ASSERT_TRUE(Host().Driver().Click(kSave));
