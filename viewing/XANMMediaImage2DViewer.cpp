@@ -18,7 +18,7 @@ XAN_IMPLEMENT_CLASS(XANMMediaImage2DViewer, XANViewer, "FolioBench")
 namespace {
 constexpr unsigned int kEnabled = 8;
 constexpr unsigned int kDisabled = 16;
-constexpr int kMaxZoom = 32;
+constexpr int kMaxZoom = XANMMediaImage2DViewer::kMaxZoomStep;
 }  // namespace
 
 XANViz2DViewer* XANMMediaImage2DViewer::CreateInnerViewer(const XANString& identifier, int width,
@@ -44,6 +44,7 @@ XANMMediaImage2DViewer::XANMMediaImage2DViewer(XANDialog* parent, const XANStrin
   SetBackgroundColor(0.5f, 0.5f, 0.5f, 1.0f);
   SetGraduatedBackground(1);
   EnableSpaceFocus(1);
+  if (GetMainViewer()) GetMainViewer()->SetCheckerboard(8);
 }
 
 XANMMediaImage2DViewer::~XANMMediaImage2DViewer() {
@@ -64,6 +65,7 @@ XANMMediaImage2DViewer::~XANMMediaImage2DViewer() {
   HorizontalScrollBar = VerticalScrollBar = nullptr;
   ZoomBestButton = ZoomRealButton = ZoomInButton = ZoomOutButton = nullptr;
   MoveLeftButton = MoveRightButton = MoveUpButton = MoveDownButton = NavigatorButton = nullptr;
+  GridButton = nullptr;
   ZoomEditor = nullptr;
   // An open navigator is a child window: the dialog tree destroys it with the viewer.
   Navigator = nullptr;
@@ -111,6 +113,8 @@ void XANMMediaImage2DViewer::BuildIconFrame() {
   route(MoveDownButton, &XANMMediaImage2DViewer::OnMoveDown);
   NavigatorButton = BuildButton(frame, "Navigator", "I_Compass");
   route(NavigatorButton, &XANMMediaImage2DViewer::OnNavigator);
+  GridButton = BuildButton(frame, "Grid", "I_Grid");
+  route(GridButton, &XANMMediaImage2DViewer::OnGrid);
 }
 
 void XANMMediaImage2DViewer::BuildScrollBars() {
@@ -186,30 +190,32 @@ void XANMMediaImage2DViewer::Reframe() {
   RefreshView(1);
 }
 
-namespace {
-// One axis of ApplyZoomAt: picture size n, view size v, zoom z, centre c.
-void FitAxis(int n, int v, int z, int c, int& origin, int& visible, int& display) {
+void XANMMediaImage2DViewer::FitAxis(int n, int v, int z, int& visible, int& display,
+                                     bool& scrolls) {
   const long long wanted = z >= 0 ? static_cast<long long>(n) * z : n / -z;
   // z = 0 (a zero side) never magnifies past the view, and must not be divided by.
-  if (wanted > v && z != 0) {
+  scrolls = wanted > v && z != 0;
+  if (scrolls) {
     display = v;
     visible = z > 0 ? v / z : v * -z;
-    origin = c - visible / 2;
-    if (origin < 0)
-      origin = 0;
-    else if (origin + visible > n)
-      origin = n - visible;
   } else {
     display = static_cast<int>(wanted);
-    origin = 0;
     visible = n;
   }
 }
-}  // namespace
+
+int XANMMediaImage2DViewer::ClampOrigin(int origin, int n, int visible) {
+  if (origin < 0) return 0;
+  if (origin + visible > n) return n - visible;
+  return origin;
+}
 
 void XANMMediaImage2DViewer::ApplyZoomAt(int cx, int cy) {
-  FitAxis(W, VW, Zoom, cx, OriginX, VisibleWidth, DisplayWidth);
-  FitAxis(H, VH, Zoom, cy, OriginY, VisibleHeight, DisplayHeight);
+  bool scrolls = false;
+  FitAxis(W, VW, Zoom, VisibleWidth, DisplayWidth, scrolls);
+  OriginX = scrolls ? ClampOrigin(cx - VisibleWidth / 2, W, VisibleWidth) : 0;
+  FitAxis(H, VH, Zoom, VisibleHeight, DisplayHeight, scrolls);
+  OriginY = scrolls ? ClampOrigin(cy - VisibleHeight / 2, H, VisibleHeight) : 0;
   RefreshView(0);
 }
 
@@ -262,6 +268,7 @@ void XANMMediaImage2DViewer::RefreshView(unsigned char navigatorFlag) {
       zoomed = trimmed;
     }
     DisplayedImage = zoomed;
+    if (GridShown && Zoom >= kGridFromZoom && DisplayedImage) DrawGrid(DisplayedImage);
   }
   Rep->SetBoundingElement(
       XAN2DBoundingBox(0.0f, static_cast<float>(VW), 0.0f, static_cast<float>(VH)));
@@ -328,13 +335,8 @@ void XANMMediaImage2DViewer::UpdateNavigator(unsigned char navigatorFlag) {
 }
 
 void XANMMediaImage2DViewer::ViewToImage(int& x, int& y) {
-  if (Zoom > 0) {
-    x = x / Zoom + OriginX;
-    y = y / Zoom + OriginY;
-  } else {
-    x = OriginX - x * Zoom;
-    y = OriginY - y * Zoom;
-  }
+  // Zoom 0 and -1 (no step gives them) read as 1:1.
+  GetMapping().ViewToPicture(x, y, x, y);
 }
 
 void XANMMediaImage2DViewer::ZoomInAt(int x, int y) {
@@ -457,7 +459,8 @@ enum class KeyEffect {
   HomeLeft,
   HomeRight,
   HomeUp,
-  HomeDown
+  HomeDown,
+  Grid
 };
 struct KeyTemplate {
   int group;
@@ -482,6 +485,7 @@ constexpr KeyTemplate kKeyTemplates[] = {
     {7, XANKeybdEvent::kRight, 1, 1, 2, KeyEffect::HomeRight},
     {8, XANKeybdEvent::kUp, 1, 1, 2, KeyEffect::HomeUp},
     {8, XANKeybdEvent::kDown, 1, 1, 2, KeyEffect::HomeDown},
+    {9, XANMMediaImage2DViewer::kGridKey, 1, 1, 1, KeyEffect::Grid},
 };
 }  // namespace
 
@@ -516,6 +520,7 @@ void XANMMediaImage2DViewer::InterpretKeybdEvent(const char* eventName, XANKeybd
         case KeyEffect::HomeRight: OriginX = W - VisibleWidth; break;
         case KeyEffect::HomeUp: OriginY = H - VisibleHeight; break;
         case KeyEffect::HomeDown: OriginY = 0; break;
+        case KeyEffect::Grid: SetGridShown(!GridShown); pan = false; break;
       }
       // clang-format on
       if (pan) RefreshView(0);
@@ -565,12 +570,12 @@ void XANMMediaImage2DViewer::UpdateLayout() {
     r = 2;
   }
   if (GetViewerStyle() & 0x2) {
-    XANDialog* controls[10] = {ZoomBestButton, ZoomRealButton, ZoomOutButton,   ZoomEditor,
-                               ZoomInButton,   MoveLeftButton, MoveRightButton, MoveUpButton,
-                               MoveDownButton, NavigatorButton};
+    XANDialog* controls[11] = {ZoomBestButton, ZoomRealButton,  ZoomOutButton,   ZoomEditor,
+                               ZoomInButton,   MoveLeftButton,  MoveRightButton, MoveUpButton,
+                               MoveDownButton, NavigatorButton, GridButton};
     XANDialog* frame = dynamic_cast<XANDialog*>(FindChild("IconFrame"));
     if (frame) {
-      for (int n = 0; n < 10; ++n) {
+      for (int n = 0; n < 11; ++n) {
         if (!controls[n]) continue;
         frame->ResetAttachment(controls[n]);
         frame->SetHorizontalAttachment(1, 5, {controls[n]});

@@ -230,4 +230,25 @@ bool XANInputDriver::Key(const char* viewerPath, unsigned long key, unsigned lon
   return Act([viewer, &event] { viewer->UserKey(event); });
 }
 
+bool XANInputDriver::ResizeView(const char* viewerPath, int width, int height) {
+  XANViewer* viewer = FindViewer(viewerPath);
+  if (!viewer) return false;
+  return Act([viewer, width, height] { viewer->UserResize(width, height); });
+}
+
+bool XANInputDriver::Wheel(const char* viewerPath, double x, double y, double notchesX,
+                           double notchesY, unsigned long modifier) {
+  XANViewer* viewer = FindViewer(viewerPath);
+  if (!viewer) return false;
+  return Act(
+      [=] { viewer->UserWheel(x, y, notchesX, notchesY, XANViewer::kWheelNotches, modifier); });
+}
+
+bool XANInputDriver::WheelPixels(const char* viewerPath, double x, double y, double pixelsX,
+                                 double pixelsY, unsigned long modifier) {
+  XANViewer* viewer = FindViewer(viewerPath);
+  if (!viewer) return false;
+  return Act([=] { viewer->UserWheel(x, y, pixelsX, pixelsY, XANViewer::kWheelPixels, modifier); });
+}
+
 void XANInputDriver::Answer(int answer) { XANApplication::Instance().QueueAnswer(answer); }

@@ -74,6 +74,17 @@ class XANInputDriver {
   bool Key(const char* viewerPath, unsigned long key, unsigned long modifier = 0,
            bool autoRepeat = false);
 
+  // The drawing area of the viewer takes a new size (the window was resized).
+  bool ResizeView(const char* viewerPath, int width, int height);
+  // A wheel turn of notches (positive y away from the user, positive x to the left; a
+  // notch is one detent of a mouse wheel, fine wheels send fractions) at a drawing-area
+  // position, with a modifier (0 none, 1 Ctrl, 2 Shift).
+  bool Wheel(const char* viewerPath, double x, double y, double notchesX, double notchesY,
+             unsigned long modifier = 0);
+  // A touchpad scroll of view pixels, in the wheel's directions.
+  bool WheelPixels(const char* viewerPath, double x, double y, double pixelsX, double pixelsY,
+                   unsigned long modifier = 0);
+
   // Answers for the next blocking questions (XANApplication::QueueAnswer).
   void Answer(int answer);
 

@@ -259,6 +259,34 @@ void XANRender::DrawPixelImage(const XAN2DPoint& anchor, const XANPixelImage* im
     unsigned char* d =
         pixels_ +
         (static_cast<std::size_t>(oy + r) * width_ + static_cast<std::size_t>(ox + c0)) * 4;
+    if (checker_ > 0) {
+      // Over the checkerboard: what lay beneath does not show through. Runs of opaque pixels
+      // are plain copies.
+      const bool lightRow = ((oy + r) / checker_) % 2 == 0;
+      const unsigned char* const end = s + static_cast<std::size_t>(c1 - c0) * 4;
+      long long x = ox + c0;
+      while (s < end) {
+        const int a = opacity == 255 ? s[3] : (s[3] * opacity + 127) / 255;
+        if (a == 255) {
+          const unsigned char* run = s;
+          while (run < end && run[3] == 255) run += 4;
+          const std::size_t bytes = static_cast<std::size_t>(run - s);
+          std::memcpy(d, s, bytes);
+          d += bytes;
+          x += static_cast<long long>(bytes / 4);
+          s = run;
+          continue;
+        }
+        const bool light = ((x / checker_) % 2 == 0) == lightRow;
+        d[0] = d[1] = d[2] = light ? 204 : 153;
+        d[3] = 255;
+        Blend(d, s[0], s[1], s[2], a);
+        s += 4;
+        d += 4;
+        ++x;
+      }
+      continue;
+    }
     if (opacity != 255) {
       for (long long c = c0; c < c1; ++c, s += 4, d += 4)
         Blend(d, s[0], s[1], s[2], (s[3] * opacity + 127) / 255);

@@ -1,6 +1,7 @@
 #include "platform/viewer/XANViewer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/viewer/XAN2DRep.h"
 #include "platform/viewer/XANKeybdEvent.h"
@@ -243,6 +244,26 @@ void XANViewer::UserKey(const XANKeybdEvent& event) {
     notification->Release();
   }
   copy->Release();
+}
+
+void XANViewer::InterpretWheel(double, double, double, double, int, unsigned long) {}
+
+void XANViewer::ViewResized(int, int) { Draw(); }
+
+void XANViewer::UserResize(int width, int height) {
+  if (!inner_) return;
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  if (width == inner_->GetWidth() && height == inner_->GetHeight()) return;
+  if (!inner_->Resize(width, height)) return;
+  ViewResized(width, height);
+}
+
+void XANViewer::UserWheel(double px, double py, double dx, double dy, int unit,
+                          unsigned long modifier) {
+  if (!std::isfinite(px) || !std::isfinite(py) || !std::isfinite(dx) || !std::isfinite(dy)) return;
+  if (unit != kWheelNotches && unit != kWheelPixels) return;
+  InterpretWheel(px, py, dx, dy, unit, modifier);
 }
 
 XAN2DViewer::XAN2DViewer(XANDialog* father, const XANString& identifier,

@@ -25,6 +25,16 @@
 //                    (the first click of the pair already reached the background indicator).
 //                    Either way no gesture is running afterwards: a release that follows is
 //                    ignored.
+// View size and wheel (one event each, whatever gesture is running):
+//   UserResize       the drawing area got another size (width × height pixels): the
+//                    framebuffer follows and ViewResized runs; a size that cannot be
+//                    allocated changes nothing.
+//   UserWheel        a wheel turn or a touchpad scroll at a drawing-area position: notches
+//                    (unit kWheelNotches; may be fractions of a notch from a fine wheel) or
+//                    view pixels (kWheelPixels). Positive y turns away from the user (the
+//                    view moves toward the top of what it shows), positive x to the left.
+//                    The modifier is a key modifier code (0 none, 1 Ctrl, 2 Shift). It reaches
+//                    InterpretWheel.
 // A drag or release with no gesture running is ignored; a press starts a new gesture. The
 // callbacks may destroy the viewer, its reps and manipulators: the viewer touches nothing
 // destroyed afterwards.
@@ -104,6 +114,12 @@ class XANViewer : public XANDlgFrame {
                                    XANNotification* notification, XANClientData clientData,
                                    int flags);
   virtual void UpdateLayout();
+  static constexpr int kWheelNotches = 0, kWheelPixels = 1;
+  // The base viewer does nothing with the wheel.
+  virtual void InterpretWheel(double px, double py, double dx, double dy, int unit,
+                              unsigned long modifier);
+  // The drawing area is now width × height pixels; the base redraws.
+  virtual void ViewResized(int width, int height);
 
   // User input (the input driver and the presenter call these inside an event).
   void UserPress(double px, double py);
@@ -111,6 +127,8 @@ class XANViewer : public XANDlgFrame {
   void UserRelease(double px, double py);
   void UserDoubleClick(double px, double py);
   void UserKey(const XANKeybdEvent& event);
+  void UserResize(int width, int height);
+  void UserWheel(double px, double py, double dx, double dy, int unit, unsigned long modifier);
 
   const char* GetPresentationKind() const override { return "Viewer"; }
 

@@ -1,0 +1,134 @@
+// The image viewer's view as the pointer and the window move it: a new drawing-area size, the
+// wheel, and the pixel grid.
+
+#include <cmath>
+
+#include "platform/image/XANPixelImage.h"
+#include "platform/viewer/XANKeybdEvent.h"
+#include "viewing/XANMMediaImage2DViewer.h"
+
+void XANMMediaImage2DViewer::ViewResized(int width, int height) {
+  // The drawing area is one row taller than the view (see the constructor).
+  VW = width > 0 ? width : 0;
+  VH = height > 1 ? height - 1 : 0;
+  if (!SourceImage || Zoom == 0) {
+    Draw();
+    return;
+  }
+  // Zoom and origin stay, clamped as after any move.
+  bool scrolls = false;
+  FitAxis(W, VW, Zoom, VisibleWidth, DisplayWidth, scrolls);
+  OriginX = scrolls ? ClampOrigin(OriginX, W, VisibleWidth) : 0;
+  FitAxis(H, VH, Zoom, VisibleHeight, DisplayHeight, scrolls);
+  OriginY = scrolls ? ClampOrigin(OriginY, H, VisibleHeight) : 0;
+  RefreshView(0);
+}
+
+void XANMMediaImage2DViewer::InterpretWheel(double px, double py, double dx, double dy, int unit,
+                                            unsigned long modifier) {
+  if (modifier == XANKeybdEvent::kCtrl) {
+    // Whole notches zoom; a fine wheel's fractions add up to them. Pixel scrolls do not zoom.
+    if (unit != kWheelNotches) return;
+    WheelZoomRest += dy;
+    const double steps = std::trunc(WheelZoomRest);
+    WheelZoomRest -= steps;
+    if (steps != 0) ZoomAtPointer(static_cast<int>(steps), px, py);
+    return;
+  }
+  // Shift turns the wheel's vertical turn into a horizontal one.
+  if (modifier == XANKeybdEvent::kShift && dx == 0) std::swap(dx, dy);
+  double across, up;
+  if (unit == kWheelNotches) {
+    across = -dx * VisibleWidth / 8.0;
+    up = dy * VisibleHeight / 8.0;
+  } else {
+    const double scale = GetMapping().Scale();
+    across = -dx / scale;
+    up = dy / scale;
+  }
+  ScrollBy(across, up);
+}
+
+void XANMMediaImage2DViewer::ScrollBy(double dx, double dy) {
+  if (!std::isfinite(dx) || !std::isfinite(dy)) return;
+  ScrollRestX += dx;
+  ScrollRestY += dy;
+  const double stepX = std::trunc(ScrollRestX), stepY = std::trunc(ScrollRestY);
+  ScrollRestX -= stepX;
+  ScrollRestY -= stepY;
+  // Far beyond any picture: the clamps below take it from there.
+  const auto whole = [](double v) { return static_cast<int>(std::fmax(-1e9, std::fmin(1e9, v))); };
+  const int x = ClampOrigin(OriginX + whole(stepX), W, VisibleWidth);
+  const int y = ClampOrigin(OriginY + whole(stepY), H, VisibleHeight);
+  // At an edge the rest is dropped, so turning back moves at once.
+  if (x != OriginX + whole(stepX)) ScrollRestX = 0;
+  if (y != OriginY + whole(stepY)) ScrollRestY = 0;
+  if (x == OriginX && y == OriginY) return;
+  OriginX = x;
+  OriginY = y;
+  RefreshView(0);
+}
+
+void XANMMediaImage2DViewer::ZoomAtPointer(int steps, double px, double py) {
+  if (!std::isfinite(px) || !std::isfinite(py)) return;
+  const int vx = static_cast<int>(std::floor(std::fmax(-1e6, std::fmin(1e6, px))));
+  const int vy = static_cast<int>(std::floor(std::fmax(-1e6, std::fmin(1e6, py))));
+  int x = 0, y = 0;
+  GetMapping().ViewToPicture(vx, vy, x, y);
+  const int before = Zoom;
+  for (; steps > 0 && Zoom != kMaxZoomStep; --steps) Zoom = Zoom == -2 ? 1 : Zoom + 1;
+  for (; steps < 0 && Zoom != -kMaxZoomStep; ++steps) Zoom = Zoom == 1 ? -2 : Zoom - 1;
+  if (Zoom == before) return;
+  bool scrolls = false;
+  FitAxis(W, VW, Zoom, VisibleWidth, DisplayWidth, scrolls);
+  OriginX =
+      scrolls ? ClampOrigin(XANMMediaImageZoomMapping::OriginKeeping(Zoom, x, vx), W, VisibleWidth)
+              : 0;
+  FitAxis(H, VH, Zoom, VisibleHeight, DisplayHeight, scrolls);
+  OriginY =
+      scrolls ? ClampOrigin(XANMMediaImageZoomMapping::OriginKeeping(Zoom, y, vy), H, VisibleHeight)
+              : 0;
+  RefreshView(0);
+}
+
+void XANMMediaImage2DViewer::SetGridShown(bool shown) {
+  if (shown == GridShown) return;
+  GridShown = shown;
+  // Below 8:1 nothing is seen of the grid, so nothing is redrawn.
+  if (Zoom >= kGridFromZoom) RefreshView(0);
+}
+
+void XANMMediaImage2DViewer::OnGrid(XANCommand*, XANNotification*, XANClientData) {
+  SetGridShown(!GridShown);
+}
+
+namespace {
+// A grid pixel: the pixel darkened when it is light and lightened when it is dark, so the
+// line shows on any colour; a mostly transparent pixel (over the checkerboard) gets a grey.
+void GridInk(unsigned char* p) {
+  if (p[3] < 128) {
+    p[0] = p[1] = p[2] = 96;
+    p[3] = 255;
+    return;
+  }
+  const int luma = (p[0] * 3 + p[1] * 6 + p[2]) / 10;
+  for (int c = 0; c < 3; ++c)
+    p[c] = static_cast<unsigned char>(luma > 127 ? p[c] * 3 / 5 : p[c] + (255 - p[c]) * 2 / 5);
+  p[3] = 255;
+}
+}  // namespace
+
+void XANMMediaImage2DViewer::DrawGrid(XANPixelImage* displayed) const {
+  const int w = displayed->GetWidth(), h = displayed->GetHeight();
+  unsigned char* pixels = displayed->GetPixelsToModify();
+  if (!pixels || displayed->GetFormat() != XANPixelImage::kRGBA) return;
+  // Blocks start at the view's bottom-left corner: the first column and row of each.
+  for (int y = 0; y < h; ++y) {
+    unsigned char* row = pixels + static_cast<std::size_t>(y) * w * 4;
+    if (y % Zoom == 0) {
+      for (int x = 0; x < w; ++x) GridInk(row + static_cast<std::size_t>(x) * 4);
+    } else {
+      for (int x = 0; x < w; x += Zoom) GridInk(row + static_cast<std::size_t>(x) * 4);
+    }
+  }
+}
