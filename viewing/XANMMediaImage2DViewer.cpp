@@ -45,6 +45,8 @@ XANMMediaImage2DViewer::XANMMediaImage2DViewer(XANDialog* parent, const XANStrin
   SetGraduatedBackground(1);
   EnableSpaceFocus(1);
   if (GetMainViewer()) GetMainViewer()->SetCheckerboard(8);
+  // The view follows the window; the sizes given are those at opening.
+  SetResizable(1);
 }
 
 XANMMediaImage2DViewer::~XANMMediaImage2DViewer() {

@@ -2,6 +2,8 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTimer>
+#include <QWheelEvent>
 
 #include "frontend/qt/XANQtKeys.h"
 #include "platform/viewer/XANKeybdEvent.h"
@@ -15,6 +17,7 @@ XANQtDrawingArea::XANQtDrawingArea(XANQtPresenter& presenter, XANDlgBlackBox* mo
   const bool takesKeys = viewer && viewer->GetSpaceFocus() == 1;
   setFocusPolicy(takesKeys ? Qt::StrongFocus : Qt::NoFocus);
   setProperty("xanSpaceFocus", takesKeys);
+  if (viewer && viewer->GetResizable()) SetFollowsLayout(true);
 }
 
 XANViewer* XANQtDrawingArea::Viewer() const {
@@ -90,4 +93,51 @@ void XANQtDrawingArea::keyPressEvent(QKeyEvent* event) {
   }
   event->accept();
   Act([viewer, &key] { viewer->UserKey(key); });
+}
+
+void XANQtDrawingArea::wheelEvent(QWheelEvent* event) {
+  event->accept();
+  XANViewer* viewer = Viewer();
+  if (!viewer) return;
+  const Qt::KeyboardModifiers keys = event->modifiers();
+  unsigned long modifier = XANKeybdEvent::kNoModifier;
+  if (keys & Qt::ControlModifier) {
+    modifier = XANKeybdEvent::kCtrl;
+  } else if (keys & Qt::ShiftModifier) {
+    modifier = XANKeybdEvent::kShift;
+  }
+  const QPointF p = ToPicture(event->position());
+  const QPoint pixels = event->pixelDelta();
+  if (!pixels.isNull() && modifier != XANKeybdEvent::kCtrl) {
+    // A touchpad: logical pixels to view pixels.
+    const double perLogical = devicePixelRatioF() / Scale();
+    const double dx = pixels.x() * perLogical, dy = pixels.y() * perLogical;
+    Act([=] { viewer->UserWheel(p.x(), p.y(), dx, dy, XANViewer::kWheelPixels, modifier); });
+    return;
+  }
+  const QPoint angle = event->angleDelta();
+  if (angle.isNull()) return;
+  const double dx = angle.x() / 120.0, dy = angle.y() / 120.0;
+  Act([=] { viewer->UserWheel(p.x(), p.y(), dx, dy, XANViewer::kWheelNotches, modifier); });
+}
+
+void XANQtDrawingArea::SendSize() {
+  if (!FollowsLayout()) return;
+  XANViewer* viewer = Viewer();
+  if (!viewer) return;
+  const QSize size = PictureSizeForWidget();
+  if (size.width() == viewer->GetWidth() && size.height() == viewer->GetHeight()) return;
+  Act([viewer, size] { viewer->UserResize(size.width(), size.height()); });
+}
+
+void XANQtDrawingArea::resizeEvent(QResizeEvent* event) {
+  XANQtPixelView::resizeEvent(event);
+  SendSize();
+}
+
+void XANQtDrawingArea::showEvent(QShowEvent* event) {
+  XANQtPixelView::showEvent(event);
+  SendSize();  // a size given while hidden could not reach the viewer yet
+  // Once the window around it is built and shown at its opening size, the user may shrink it.
+  if (FollowsLayout()) QTimer::singleShot(0, this, [this] { ReleaseMinimum(); });
 }

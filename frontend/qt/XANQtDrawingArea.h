@@ -7,6 +7,9 @@
 // Moves of less than kJitter pixels from the press, before the drag has begun, are jitter:
 // they would cancel the click on a manipulator.
 // A viewer that takes the keyboard focus when pressed gets the arrow and zoom keys (XANQtKeys).
+// The wheel is UserWheel: notches (a mouse wheel's 120 eighths of a degree each) or, from a
+// touchpad, view pixels, with Ctrl or Shift. The drawing area of a resizable viewer follows
+// the layout and tells the viewer every new size (UserResize).
 
 #include "frontend/qt/XANQtPixelView.h"
 #include "frontend/qt/XANQtView.h"
@@ -29,10 +32,15 @@ class XANQtDrawingArea : public XANQtPixelView, public XANQtView {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   // The viewer while it is alive (the drawing area outlives it a little when it goes).
   XANViewer* Viewer() const;
+  // Tells a resizable viewer the size the widget now has room for.
+  void SendSize();
   XANDlgBlackBox* area_;
   bool pressed_ = false;
   bool dragging_ = false;

@@ -103,6 +103,10 @@ class XANViewer : public XANDlgFrame {
   void SetColorMap(int index, int r, int g, int b);
   // 1: the drawing area takes the keyboard focus when pressed (and on the space bar).
   void EnableSpaceFocus(int on) { spaceFocus_ = on; }
+  // 1: the drawing area grows and shrinks with the window (the presenter sends UserResize);
+  // 0, the default: it keeps the framebuffer's size.
+  void SetResizable(int on) { resizable_ = on ? 1 : 0; }
+  int GetResizable() const { return resizable_; }
   int GetSpaceFocus() const { return spaceFocus_; }
 
   // View operations that derived viewers redefine. The base Reframe fits the bounding
@@ -140,6 +144,7 @@ class XANViewer : public XANDlgFrame {
   unsigned long viewerStyle_;
   int indicatorActive_ = 1;
   int spaceFocus_ = 0;
+  int resizable_ = 0;
   void Press(double px, double py, bool doubleClick);
   // The current gesture: who got the press.
   bool pressed_ = false;
