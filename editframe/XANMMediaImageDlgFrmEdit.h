@@ -114,6 +114,7 @@ class XANMMediaImageDlgFrmEdit : public XANDlgFrame {
                          XANClientData clientData);
   void OnManipulate(XANCommand* sender, XANNotification* notification, XANClientData clientData);
   void OnEndManipulate(XANCommand* sender, XANNotification* notification, XANClientData clientData);
+  void OnHover(XANCommand* sender, XANNotification* notification, XANClientData clientData);
   enum class Phase { Press, Drag, Release };
   void Dispatch(Phase phase, const XAN2DIndication& point);
 
@@ -169,6 +170,7 @@ class XANMMediaImageDlgFrmEdit : public XANDlgFrame {
   int CurrentX = 0;
   int CurrentY = 0;
   unsigned char FirstPoint = 1;
+  unsigned char HoverPreview = 0;  // the view shows a MultiLine segment following the pointer
   XANMMediaImageDlgFrmPalette* Palette = nullptr;
   XANMMediaImageDlgFrmDrawingColors* DrawingColors = nullptr;
   XANMMediaImageDlgColorEdit* ColorEdit = nullptr;

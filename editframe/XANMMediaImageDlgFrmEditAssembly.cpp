@@ -62,6 +62,8 @@ void XANMMediaImageDlgFrmEdit::BuildViewer() {
                              &XANMMediaImageDlgFrmEdit::OnManipulate, nullptr);
     AddAnalyseNotificationCB(Indicator, XANManipulator::GetXANEndManipulate(),
                              &XANMMediaImageDlgFrmEdit::OnEndManipulate, nullptr);
+    AddAnalyseNotificationCB(Indicator, XANManipulator::GetXANHover(),
+                             &XANMMediaImageDlgFrmEdit::OnHover, nullptr);
   }
   // The picture was installed before the viewer existed.
   if (Image) Viewer->SetImage(Image, 1);
@@ -132,6 +134,7 @@ void XANMMediaImageDlgFrmEdit::DetachViewer() {
     RemoveAnalyseNotificationCB(Indicator, XANManipulator::GetXANBeginManipulate());
     RemoveAnalyseNotificationCB(Indicator, XANManipulator::GetXANManipulate());
     RemoveAnalyseNotificationCB(Indicator, XANManipulator::GetXANEndManipulate());
+    RemoveAnalyseNotificationCB(Indicator, XANManipulator::GetXANHover());
   }
   Indicator = nullptr;
   Viewer = nullptr;

@@ -44,13 +44,17 @@ void XANMMediaImageDlgFrmEdit::OnBeginManipulate(XANCommand* sender, XANNotifica
                                                  XANClientData) {
   XANBaseUnknown* object = AskPoint(sender, notification);
   if (!object) return;
-  // A tool choice since the last press starts a new MultiLine chain.
-  if (ToolChanged) {
-    ToolChanged = 0;
-    FirstPoint = 1;
-  }
   XAN2DIndication* point = dynamic_cast<XAN2DIndication*>(object);
-  if (point) Dispatch(Phase::Press, *point);
+  // Only the left button draws; the others' gestures leave the tools alone.
+  if (point && point->GetButton() == XANMouseButton::Left) {
+    HoverPreview = 0;
+    // A tool choice since the last press starts a new MultiLine chain.
+    if (ToolChanged) {
+      ToolChanged = 0;
+      FirstPoint = 1;
+    }
+    Dispatch(Phase::Press, *point);
+  }
   object->Release();
 }
 
@@ -59,7 +63,7 @@ void XANMMediaImageDlgFrmEdit::OnManipulate(XANCommand* sender, XANNotification*
   XANBaseUnknown* object = AskPoint(sender, notification);
   if (!object) return;
   XAN2DIndication* point = dynamic_cast<XAN2DIndication*>(object);
-  if (point) Dispatch(Phase::Drag, *point);
+  if (point && point->GetButton() == XANMouseButton::Left) Dispatch(Phase::Drag, *point);
   object->Release();
 }
 
@@ -68,7 +72,24 @@ void XANMMediaImageDlgFrmEdit::OnEndManipulate(XANCommand* sender, XANNotificati
   XANBaseUnknown* object = AskPoint(sender, notification);
   if (!object) return;
   XAN2DIndication* point = dynamic_cast<XAN2DIndication*>(object);
-  if (point) Dispatch(Phase::Release, *point);
+  if (point && point->GetButton() == XANMouseButton::Left) Dispatch(Phase::Release, *point);
+  object->Release();
+}
+
+void XANMMediaImageDlgFrmEdit::OnHover(XANCommand* sender, XANNotification* notification,
+                                       XANClientData) {
+  XANBaseUnknown* object = AskPoint(sender, notification);
+  if (!object) return;
+  XAN2DIndication* point = dynamic_cast<XAN2DIndication*>(object);
+  // Between the clicks of a MultiLine chain the next segment follows the pointer. A tool
+  // choice since the last press has ended the chain: its last preview goes.
+  if (point && ActiveMode == EditMode::MultiLine && !FirstPoint && !ToolChanged) {
+    PreviewLine(*point);
+    HoverPreview = 1;
+  } else if (HoverPreview) {
+    HoverPreview = 0;
+    if (Image) ShowPicture(Image);
+  }
   object->Release();
 }
 

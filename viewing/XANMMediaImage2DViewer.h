@@ -69,7 +69,7 @@ class XANMMediaImage2DViewer : public XANViewer {
                            int flags) override;
   void UpdateLayout() override;
   void InterpretWheel(double px, double py, double dx, double dy, int unit,
-                      unsigned long modifier) override;
+                      unsigned modifiers) override;
   void ViewResized(int width, int height) override;
 
   // Picture pixels and view pixels at the current zoom and origin.

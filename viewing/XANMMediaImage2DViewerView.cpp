@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/image/XANPixelImage.h"
-#include "platform/viewer/XANKeybdEvent.h"
+#include "platform/viewer/XAN2DIndication.h"
 #include "viewing/XANMMediaImage2DViewer.h"
 
 void XANMMediaImage2DViewer::ViewResized(int width, int height) {
@@ -25,8 +25,8 @@ void XANMMediaImage2DViewer::ViewResized(int width, int height) {
 }
 
 void XANMMediaImage2DViewer::InterpretWheel(double px, double py, double dx, double dy, int unit,
-                                            unsigned long modifier) {
-  if (modifier == XANKeybdEvent::kCtrl) {
+                                            unsigned modifiers) {
+  if (modifiers & XANModCtrl) {
     // Whole notches zoom; a fine wheel's fractions add up to them. Pixel scrolls do not zoom.
     if (unit != kWheelNotches) return;
     WheelZoomRest += dy;
@@ -36,7 +36,7 @@ void XANMMediaImage2DViewer::InterpretWheel(double px, double py, double dx, dou
     return;
   }
   // Shift turns the wheel's vertical turn into a horizontal one.
-  if (modifier == XANKeybdEvent::kShift && dx == 0) std::swap(dx, dy);
+  if ((modifiers & XANModShift) && dx == 0) std::swap(dx, dy);
   double across, up;
   if (unit == kWheelNotches) {
     across = -dx * VisibleWidth / 8.0;

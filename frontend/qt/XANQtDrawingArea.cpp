@@ -6,6 +6,7 @@
 #include <QWheelEvent>
 
 #include "frontend/qt/XANQtKeys.h"
+#include "platform/input/XANInputDriver.h"
 #include "platform/viewer/XANKeybdEvent.h"
 #include "platform/viewer/XANViewer.h"
 
@@ -18,6 +19,8 @@ XANQtDrawingArea::XANQtDrawingArea(XANQtPresenter& presenter, XANDlgBlackBox* mo
   setFocusPolicy(takesKeys ? Qt::StrongFocus : Qt::NoFocus);
   setProperty("xanSpaceFocus", takesKeys);
   if (viewer && viewer->GetResizable()) SetFollowsLayout(true);
+  // Moves without a button are hovers: the viewer hears them too.
+  setMouseTracking(true);
 }
 
 XANViewer* XANQtDrawingArea::Viewer() const {
@@ -38,50 +41,69 @@ void XANQtDrawingArea::Sync(XANChange what) {
   }
 }
 
+namespace {
+
+XANMouseButton ButtonOf(Qt::MouseButton button) {
+  switch (button) {
+    case Qt::LeftButton:
+      return XANMouseButton::Left;
+    case Qt::MiddleButton:
+      return XANMouseButton::Middle;
+    case Qt::RightButton:
+      return XANMouseButton::Right;
+    default:
+      return XANMouseButton::None;
+  }
+}
+
+unsigned ModifiersOf(Qt::KeyboardModifiers modifiers) {
+  unsigned bits = 0;
+  if (modifiers & Qt::ShiftModifier) bits |= XANModShift;
+  if (modifiers & Qt::ControlModifier) bits |= XANModCtrl;
+  if (modifiers & Qt::AltModifier) bits |= XANModAlt;
+  return bits;
+}
+
+}  // namespace
+
+bool XANQtDrawingArea::Reachable() const {
+  return Model() && XANCommand::IsAlive(Model()) && Model()->IsReachable();
+}
+
 void XANQtDrawingArea::mousePressEvent(QMouseEvent* event) {
   event->accept();
-  if (event->button() != Qt::LeftButton) return;
+  const XANMouseButton button = ButtonOf(event->button());
   XANViewer* viewer = Viewer();
-  if (!viewer) return;
-  pressed_ = true;
-  dragging_ = false;
-  pressAt_ = event->position().toPoint();
+  if (button == XANMouseButton::None || !viewer || !Reachable()) return;
   const QPointF p = ToPicture(event->position());
-  Act([viewer, p] { viewer->UserPress(p.x(), p.y()); });
+  XANInputDriver().Press(viewer, p.x(), p.y(), button, ModifiersOf(event->modifiers()));
 }
 
 void XANQtDrawingArea::mouseMoveEvent(QMouseEvent* event) {
   event->accept();
-  if (!pressed_) return;
-  if (!dragging_ && (event->position().toPoint() - pressAt_).manhattanLength() < kJitter) return;
-  dragging_ = true;
   XANViewer* viewer = Viewer();
-  if (!viewer) return;
+  if (!viewer || !Reachable()) return;
   const QPointF p = ToPicture(event->position());
-  Act([viewer, p] { viewer->UserDrag(p.x(), p.y()); });
+  XANInputDriver().Move(viewer, p.x(), p.y(), ModifiersOf(event->modifiers()));
 }
 
 void XANQtDrawingArea::mouseReleaseEvent(QMouseEvent* event) {
   event->accept();
-  if (event->button() != Qt::LeftButton) return;
-  pressed_ = false;
-  dragging_ = false;
+  const XANMouseButton button = ButtonOf(event->button());
   XANViewer* viewer = Viewer();
-  if (!viewer) return;
+  if (button == XANMouseButton::None || !viewer || !Reachable()) return;
   const QPointF p = ToPicture(event->position());
   // A release after a double click finds no gesture running: the viewer ignores it.
-  Act([viewer, p] { viewer->UserRelease(p.x(), p.y()); });
+  XANInputDriver().Release(viewer, p.x(), p.y(), button, ModifiersOf(event->modifiers()));
 }
 
 void XANQtDrawingArea::mouseDoubleClickEvent(QMouseEvent* event) {
   event->accept();
-  if (event->button() != Qt::LeftButton) return;
-  pressed_ = false;
-  dragging_ = false;
+  const XANMouseButton button = ButtonOf(event->button());
   XANViewer* viewer = Viewer();
-  if (!viewer) return;
+  if (button == XANMouseButton::None || !viewer || !Reachable()) return;
   const QPointF p = ToPicture(event->position());
-  Act([viewer, p] { viewer->UserDoubleClick(p.x(), p.y()); });
+  XANInputDriver().DoubleClick(viewer, p.x(), p.y(), button, ModifiersOf(event->modifiers()));
 }
 
 void XANQtDrawingArea::keyPressEvent(QKeyEvent* event) {
@@ -92,42 +114,37 @@ void XANQtDrawingArea::keyPressEvent(QKeyEvent* event) {
     return;
   }
   event->accept();
-  Act([viewer, &key] { viewer->UserKey(key); });
+  if (Reachable()) XANInputDriver().Key(viewer, key);
 }
 
 void XANQtDrawingArea::wheelEvent(QWheelEvent* event) {
   event->accept();
   XANViewer* viewer = Viewer();
-  if (!viewer) return;
-  const Qt::KeyboardModifiers keys = event->modifiers();
-  unsigned long modifier = XANKeybdEvent::kNoModifier;
-  if (keys & Qt::ControlModifier) {
-    modifier = XANKeybdEvent::kCtrl;
-  } else if (keys & Qt::ShiftModifier) {
-    modifier = XANKeybdEvent::kShift;
-  }
+  if (!viewer || !Reachable()) return;
+  const unsigned modifiers = ModifiersOf(event->modifiers());
   const QPointF p = ToPicture(event->position());
   const QPoint pixels = event->pixelDelta();
-  if (!pixels.isNull() && modifier != XANKeybdEvent::kCtrl) {
+  if (!pixels.isNull() && !(modifiers & XANModCtrl)) {
     // A touchpad: logical pixels to view pixels.
     const double perLogical = devicePixelRatioF() / Scale();
-    const double dx = pixels.x() * perLogical, dy = pixels.y() * perLogical;
-    Act([=] { viewer->UserWheel(p.x(), p.y(), dx, dy, XANViewer::kWheelPixels, modifier); });
+    XANInputDriver().Wheel(viewer, p.x(), p.y(), pixels.x() * perLogical, pixels.y() * perLogical,
+                           XANViewer::kWheelPixels, modifiers);
     return;
   }
   const QPoint angle = event->angleDelta();
   if (angle.isNull()) return;
-  const double dx = angle.x() / 120.0, dy = angle.y() / 120.0;
-  Act([=] { viewer->UserWheel(p.x(), p.y(), dx, dy, XANViewer::kWheelNotches, modifier); });
+  // A notch of a mouse wheel is 120 eighths of a degree.
+  XANInputDriver().Wheel(viewer, p.x(), p.y(), angle.x() / 120.0, angle.y() / 120.0,
+                         XANViewer::kWheelNotches, modifiers);
 }
 
 void XANQtDrawingArea::SendSize() {
   if (!FollowsLayout()) return;
   XANViewer* viewer = Viewer();
-  if (!viewer) return;
+  if (!viewer || !Reachable()) return;
   const QSize size = PictureSizeForWidget();
   if (size.width() == viewer->GetWidth() && size.height() == viewer->GetHeight()) return;
-  Act([viewer, size] { viewer->UserResize(size.width(), size.height()); });
+  XANInputDriver().ResizeView(viewer, size.width(), size.height());
 }
 
 void XANQtDrawingArea::resizeEvent(QResizeEvent* event) {

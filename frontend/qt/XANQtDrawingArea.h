@@ -1,12 +1,11 @@
 #pragma once
 // A viewer's drawing area: paints the viewer's framebuffer (XANQtPixelView) and hands the
-// mouse and the keys to the viewer, at drawing-area pixels (bottom-left origin, y up, pixel
-// centres at + 0.5), one event each:
-//   press UserPress, move with the button down UserDrag, release UserRelease, double click
-//   UserDoubleClick (the window system sends press, release, double click, release).
-// Moves of less than kJitter pixels from the press, before the drag has begun, are jitter:
-// they would cancel the click on a manipulator.
-// A viewer that takes the keyboard focus when pressed gets the arrow and zoom keys (XANQtKeys).
+// mouse and the keys to the viewer through the input driver's viewer calls, at drawing-area
+// pixels (bottom-left origin, y up, pixel centres at + 0.5), one event each, with the button
+// (left, middle, right) and the modifiers (Shift, Ctrl, Alt): press, every pointer move (the
+// platform tells a drag from jitter and from a hover), release, double click (the window
+// system sends press, release, double click, release).
+// A viewer that takes the keyboard focus when pressed gets its keys (XANQtKeys).
 // The wheel is UserWheel: notches (a mouse wheel's 120 eighths of a degree each) or, from a
 // touchpad, view pixels, with Ctrl or Shift. The drawing area of a resizable viewer follows
 // the layout and tells the viewer every new size (UserResize).
@@ -21,7 +20,6 @@ class XANQtDrawingArea : public XANQtPixelView, public XANQtView {
   Q_OBJECT
 
  public:
-  static constexpr int kJitter = 3;
   XANQtDrawingArea(XANQtPresenter& presenter, XANDlgBlackBox* model, QWidget* parent);
   QWidget* Widget() override { return this; }
   void Sync(XANChange what) override;
@@ -41,8 +39,7 @@ class XANQtDrawingArea : public XANQtPixelView, public XANQtView {
   XANViewer* Viewer() const;
   // Tells a resizable viewer the size the widget now has room for.
   void SendSize();
+  // The drawing area is shown and enabled up to its window (the driver checks the viewer).
+  bool Reachable() const;
   XANDlgBlackBox* area_;
-  bool pressed_ = false;
-  bool dragging_ = false;
-  QPoint pressAt_;
 };

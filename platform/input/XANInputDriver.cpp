@@ -181,74 +181,114 @@ XANViewer* XANInputDriver::FindViewer(const char* path) const {
   if (!viewer) {
     if (auto* area = dynamic_cast<XANDlgBlackBox*>(object)) viewer = area->GetViewer();
   }
+  return Usable(viewer);
+}
+
+XANViewer* XANInputDriver::Usable(XANViewer* viewer) {
   if (!viewer || !XANCommand::IsAlive(viewer) || !viewer->IsReachable()) return nullptr;
   return viewer;
 }
 
-bool XANInputDriver::Press(const char* viewerPath, double x, double y) {
-  XANViewer* viewer = FindViewer(viewerPath);
-  if (!viewer) return false;
-  return Act([viewer, x, y] { viewer->UserPress(x, y); });
+bool XANInputDriver::Press(const char* viewerPath, double x, double y, XANMouseButton button,
+                           unsigned modifiers) {
+  return Press(FindViewer(viewerPath), x, y, button, modifiers);
 }
 
-bool XANInputDriver::Drag(const char* viewerPath, double x, double y) {
+bool XANInputDriver::Drag(const char* viewerPath, double x, double y, unsigned modifiers) {
   XANViewer* viewer = FindViewer(viewerPath);
   if (!viewer) return false;
-  return Act([viewer, x, y] { viewer->UserDrag(x, y); });
+  return Act([viewer, x, y, modifiers] { viewer->UserDrag(x, y, modifiers); });
 }
 
-bool XANInputDriver::Release(const char* viewerPath, double x, double y) {
-  XANViewer* viewer = FindViewer(viewerPath);
-  if (!viewer) return false;
-  return Act([viewer, x, y] { viewer->UserRelease(x, y); });
+bool XANInputDriver::Release(const char* viewerPath, double x, double y, unsigned modifiers) {
+  return Release(FindViewer(viewerPath), x, y, XANMouseButton::None, modifiers);
 }
 
-bool XANInputDriver::ClickAt(const char* viewerPath, double x, double y) {
+bool XANInputDriver::ClickAt(const char* viewerPath, double x, double y, XANMouseButton button,
+                             unsigned modifiers) {
   XANViewer* viewer = FindViewer(viewerPath);
   if (!viewer) return false;
-  return Act([viewer, x, y] {
-    viewer->UserPress(x, y);
-    if (XANCommand::IsAlive(viewer)) viewer->UserRelease(x, y);
+  return Act([viewer, x, y, button, modifiers] {
+    viewer->UserPress(x, y, button, modifiers);
+    if (XANCommand::IsAlive(viewer)) viewer->UserRelease(x, y, button, modifiers);
   });
 }
 
-bool XANInputDriver::DoubleClickAt(const char* viewerPath, double x, double y) {
+bool XANInputDriver::DoubleClickAt(const char* viewerPath, double x, double y,
+                                   XANMouseButton button, unsigned modifiers) {
   XANViewer* viewer = FindViewer(viewerPath);
   if (!viewer) return false;
-  return Act([viewer, x, y] {
-    viewer->UserPress(x, y);
-    if (XANCommand::IsAlive(viewer)) viewer->UserRelease(x, y);
-    if (XANCommand::IsAlive(viewer)) viewer->UserDoubleClick(x, y);
+  return Act([viewer, x, y, button, modifiers] {
+    viewer->UserPress(x, y, button, modifiers);
+    if (XANCommand::IsAlive(viewer)) viewer->UserRelease(x, y, button, modifiers);
+    if (XANCommand::IsAlive(viewer)) viewer->UserDoubleClick(x, y, button, modifiers);
   });
+}
+
+bool XANInputDriver::Hover(const char* viewerPath, double x, double y, unsigned modifiers) {
+  XANViewer* viewer = FindViewer(viewerPath);
+  if (!viewer) return false;
+  return Act([viewer, x, y, modifiers] { viewer->UserHover(x, y, modifiers); });
 }
 
 bool XANInputDriver::Key(const char* viewerPath, unsigned long key, unsigned long modifier,
                          bool autoRepeat) {
-  XANViewer* viewer = FindViewer(viewerPath);
-  if (!viewer) return false;
-  XANKeybdEvent event(key, modifier, 1, autoRepeat ? 2 : 3);
+  return Key(FindViewer(viewerPath), XANKeybdEvent(key, modifier, 1, autoRepeat ? 2 : 3));
+}
+
+bool XANInputDriver::Press(XANViewer* viewer, double x, double y, XANMouseButton button,
+                           unsigned modifiers) {
+  if (!Usable(viewer)) return false;
+  return Act([viewer, x, y, button, modifiers] { viewer->UserPress(x, y, button, modifiers); });
+}
+
+bool XANInputDriver::Move(XANViewer* viewer, double x, double y, unsigned modifiers) {
+  if (!Usable(viewer)) return false;
+  return Act([viewer, x, y, modifiers] { viewer->UserMove(x, y, modifiers); });
+}
+
+bool XANInputDriver::Release(XANViewer* viewer, double x, double y, XANMouseButton button,
+                             unsigned modifiers) {
+  if (!Usable(viewer)) return false;
+  return Act([viewer, x, y, button, modifiers] { viewer->UserRelease(x, y, button, modifiers); });
+}
+
+bool XANInputDriver::DoubleClick(XANViewer* viewer, double x, double y, XANMouseButton button,
+                                 unsigned modifiers) {
+  if (!Usable(viewer)) return false;
+  return Act(
+      [viewer, x, y, button, modifiers] { viewer->UserDoubleClick(x, y, button, modifiers); });
+}
+
+bool XANInputDriver::Key(XANViewer* viewer, const XANKeybdEvent& event) {
+  if (!Usable(viewer)) return false;
   return Act([viewer, &event] { viewer->UserKey(event); });
 }
 
 bool XANInputDriver::ResizeView(const char* viewerPath, int width, int height) {
-  XANViewer* viewer = FindViewer(viewerPath);
-  if (!viewer) return false;
-  return Act([viewer, width, height] { viewer->UserResize(width, height); });
+  return ResizeView(FindViewer(viewerPath), width, height);
 }
 
 bool XANInputDriver::Wheel(const char* viewerPath, double x, double y, double notchesX,
-                           double notchesY, unsigned long modifier) {
-  XANViewer* viewer = FindViewer(viewerPath);
-  if (!viewer) return false;
-  return Act(
-      [=] { viewer->UserWheel(x, y, notchesX, notchesY, XANViewer::kWheelNotches, modifier); });
+                           double notchesY, unsigned modifiers) {
+  return Wheel(FindViewer(viewerPath), x, y, notchesX, notchesY, XANViewer::kWheelNotches,
+               modifiers);
 }
 
 bool XANInputDriver::WheelPixels(const char* viewerPath, double x, double y, double pixelsX,
-                                 double pixelsY, unsigned long modifier) {
-  XANViewer* viewer = FindViewer(viewerPath);
-  if (!viewer) return false;
-  return Act([=] { viewer->UserWheel(x, y, pixelsX, pixelsY, XANViewer::kWheelPixels, modifier); });
+                                 double pixelsY, unsigned modifiers) {
+  return Wheel(FindViewer(viewerPath), x, y, pixelsX, pixelsY, XANViewer::kWheelPixels, modifiers);
+}
+
+bool XANInputDriver::ResizeView(XANViewer* viewer, int width, int height) {
+  if (!Usable(viewer)) return false;
+  return Act([viewer, width, height] { viewer->UserResize(width, height); });
+}
+
+bool XANInputDriver::Wheel(XANViewer* viewer, double x, double y, double dx, double dy, int unit,
+                           unsigned modifiers) {
+  if (!Usable(viewer)) return false;
+  return Act([=] { viewer->UserWheel(x, y, dx, dy, unit, modifiers); });
 }
 
 void XANInputDriver::Answer(int answer) { XANApplication::Instance().QueueAnswer(answer); }

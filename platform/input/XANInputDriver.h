@@ -26,9 +26,11 @@
 
 #include "platform/base/XANString.h"
 #include "platform/toolkit/XANDialog.h"
+#include "platform/viewer/XAN2DIndication.h"
 
 class XANCommand;
 class XANDialog;
+class XANKeybdEvent;
 class XANViewer;
 
 class XANInputDriver {
@@ -60,17 +62,26 @@ class XANInputDriver {
   // A file dialog: choose this name or path and confirm.
   bool ChooseFile(const char* path, const char* nameOrPath);
 
-  // Viewer gestures (see above). Click is press + release at one place; DoubleClick is a
-  // click followed by a second click that the viewer reports as a double click (manipulators
-  // get activate, then edit): UserPress, UserRelease, UserDoubleClick, all in one event.
-  bool Press(const char* viewerPath, double x, double y);
-  bool Drag(const char* viewerPath, double x, double y);
-  bool Release(const char* viewerPath, double x, double y);
-  bool ClickAt(const char* viewerPath, double x, double y);
-  bool DoubleClickAt(const char* viewerPath, double x, double y);
+  // Viewer gestures (see above). Each carries a mouse button (that of the press; a release
+  // ends the gesture whatever its button) and modifier bits (XANModShift, XANModCtrl,
+  // XANModAlt); without them a gesture is a plain left-button one. Click is press + release
+  // at one place; DoubleClick is a click followed by a second click that the viewer reports
+  // as a double click (manipulators get activate, then edit; the background indicator a
+  // gesture, then edit): UserPress, UserRelease, UserDoubleClick, all in one event. Hover is
+  // a pointer move with no button held.
+  bool Press(const char* viewerPath, double x, double y,
+             XANMouseButton button = XANMouseButton::Left, unsigned modifiers = 0);
+  bool Drag(const char* viewerPath, double x, double y, unsigned modifiers = 0);
+  bool Release(const char* viewerPath, double x, double y, unsigned modifiers = 0);
+  bool ClickAt(const char* viewerPath, double x, double y,
+               XANMouseButton button = XANMouseButton::Left, unsigned modifiers = 0);
+  bool DoubleClickAt(const char* viewerPath, double x, double y,
+                     XANMouseButton button = XANMouseButton::Left, unsigned modifiers = 0);
+  bool Hover(const char* viewerPath, double x, double y, unsigned modifiers = 0);
   // Keys (XANKeybdEvent codes): key 0x400000 zoom in (+), 0x700000 zoom out (-), 0x800000 up,
-  // 0x900000 left, 0xA00000 down, 0xB00000 right; modifier 0 none, 1 Ctrl, 2 Shift. One key
-  // press (type 1), fourth word 3 for a first press, 2 for an auto-repeat.
+  // 0x900000 left, 0xA00000 down, 0xB00000 right, other keys their character code (letters
+  // upper case, 0x1B Escape); modifier 0 none, 1 Ctrl, 2 Shift. One key press (type 1),
+  // fourth word 3 for a first press, 2 for an auto-repeat.
   bool Key(const char* viewerPath, unsigned long key, unsigned long modifier = 0,
            bool autoRepeat = false);
 
@@ -78,17 +89,32 @@ class XANInputDriver {
   bool ResizeView(const char* viewerPath, int width, int height);
   // A wheel turn of notches (positive y away from the user, positive x to the left; a
   // notch is one detent of a mouse wheel, fine wheels send fractions) at a drawing-area
-  // position, with a modifier (0 none, 1 Ctrl, 2 Shift).
+  // position, with modifier bits (XANModShift, XANModCtrl).
   bool Wheel(const char* viewerPath, double x, double y, double notchesX, double notchesY,
-             unsigned long modifier = 0);
+             unsigned modifiers = 0);
   // A touchpad scroll of view pixels, in the wheel's directions.
   bool WheelPixels(const char* viewerPath, double x, double y, double pixelsX, double pixelsY,
-                   unsigned long modifier = 0);
+                   unsigned modifiers = 0);
+  // The same gestures on a viewer object, as a window system reports them (the front end's
+  // calls): press and release of one button, every pointer move (a drag past the jitter
+  // distance while a gesture runs, a hover otherwise: XANViewer::UserMove), a double click,
+  // a key. False when the viewer is gone or not reachable.
+  bool Press(XANViewer* viewer, double x, double y, XANMouseButton button, unsigned modifiers);
+  bool Move(XANViewer* viewer, double x, double y, unsigned modifiers);
+  bool Release(XANViewer* viewer, double x, double y, XANMouseButton button, unsigned modifiers);
+  bool DoubleClick(XANViewer* viewer, double x, double y, XANMouseButton button,
+                   unsigned modifiers);
+  bool Key(XANViewer* viewer, const XANKeybdEvent& event);
+  bool ResizeView(XANViewer* viewer, int width, int height);
+  // unit: XANViewer::kWheelNotches or kWheelPixels.
+  bool Wheel(XANViewer* viewer, double x, double y, double dx, double dy, int unit,
+             unsigned modifiers);
 
   // Answers for the next blocking questions (XANApplication::QueueAnswer).
   void Answer(int answer);
 
  private:
   XANViewer* FindViewer(const char* path) const;
+  static XANViewer* Usable(XANViewer* viewer);
   XANCommand* root_;
 };

@@ -2,5 +2,6 @@
 
 XAN_IMPLEMENT_CLASS(XAN2DIndication, XANBaseUnknown, "FolioBench")
 
-XAN2DIndication::XAN2DIndication(const XAN2DPoint& point) : point_(point) {}
+XAN2DIndication::XAN2DIndication(const XAN2DPoint& point, XANMouseButton button, unsigned modifiers)
+    : point_(point), button_(button), modifiers_(modifiers) {}
 XAN2DIndication::~XAN2DIndication() = default;

@@ -29,12 +29,15 @@ const char* XANManipulator::GetXANEdit() { return "XANEdit"; }
 const char* XANManipulator::GetXANBeginManipulate() { return "XANBeginManipulate"; }
 const char* XANManipulator::GetXANManipulate() { return "XANManipulate"; }
 const char* XANManipulator::GetXANEndManipulate() { return "XANEndManipulate"; }
+const char* XANManipulator::GetXANHover() { return "XANHover"; }
 
-void XANManipulator::Raise(const char* eventName, double x, double y, XANRepPath* path) {
+void XANManipulator::Raise(const char* eventName, double x, double y, XANRepPath* path,
+                           XANMouseButton button, unsigned modifiers) {
   if (!eventName) return;
   XANNotification* notification = new (std::nothrow) XANNotification(eventName);
   if (!notification) return;
-  XAN2DIndication* indication = new (std::nothrow) XAN2DIndication(XAN2DPoint(x, y));
+  XAN2DIndication* indication =
+      new (std::nothrow) XAN2DIndication(XAN2DPoint(x, y), button, modifiers);
   if (indication) {
     notification->SetIndication(indication);
     indication->Release();

@@ -12,9 +12,12 @@
 // A viewer's default background indicator (XANIndicator) gets the gestures that hit no
 // manipulator: a press raises "XANActivate" then "XANBeginManipulate", each drag event
 // "XANManipulate", the release "XANEndManipulate"; each carries the model point (an
-// XAN2DIndication, read with SendCommandSpecificObject).
+// XAN2DIndication, read with SendCommandSpecificObject) with the gesture's button and the
+// modifiers of the event. A double click on the background raises "XANEdit", and pointer
+// moves with no button held raise "XANHover" (button None).
 
 #include "platform/toolkit/XANCommand.h"
+#include "platform/viewer/XAN2DIndication.h"
 
 class XAN2DRep;
 class XAN2DIndication;
@@ -31,10 +34,13 @@ class XANManipulator : public XANCommand {
   static const char* GetXANBeginManipulate();  // "XANBeginManipulate"
   static const char* GetXANManipulate();       // "XANManipulate"
   static const char* GetXANEndManipulate();    // "XANEndManipulate"
+  static const char* GetXANHover();            // "XANHover"
 
   XAN2DRep* GetRep() const { return rep_; }
-  // Raises `eventName` with the model point and pick path (used by the viewers).
-  void Raise(const char* eventName, double x, double y, XANRepPath* path);
+  // Raises `eventName` with the model point, pick path, button and modifiers (used by the
+  // viewers).
+  void Raise(const char* eventName, double x, double y, XANRepPath* path,
+             XANMouseButton button = XANMouseButton::Left, unsigned modifiers = 0);
 
   // The notification's indication (class XAN2DIndication), pick path (XANRepPath) or key
   // event (XANKeybdEvent), with a new reference; null when it has none.

@@ -163,22 +163,34 @@ void XANViewer::UpdateLayout() {
   }
 }
 
-void XANViewer::UserPress(double px, double py) { Press(px, py, false); }
+void XANViewer::UserPress(double px, double py, XANMouseButton button, unsigned modifiers) {
+  // A second button held down during a gesture does not interrupt it.
+  if (pressed_ && button != pressButton_) return;
+  Press(px, py, false, button, modifiers);
+}
 
-void XANViewer::UserDoubleClick(double px, double py) { Press(px, py, true); }
+void XANViewer::UserDoubleClick(double px, double py, XANMouseButton button, unsigned modifiers) {
+  if (pressed_ && button != pressButton_) return;
+  Press(px, py, true, button, modifiers);
+}
 
-void XANViewer::Press(double px, double py, bool doubleClick) {
+void XANViewer::Press(double px, double py, bool doubleClick, XANMouseButton button,
+                      unsigned modifiers) {
   pressed_ = false;
   pressManipulator_ = nullptr;
   pressIndex_ = -1;
   pressOnIndicator_ = false;
   dragged_ = false;
+  pressButton_ = button;
+  pressX_ = px;
+  pressY_ = py;
   if (!inner_) return;
   XAN2DRep* rep = nullptr;
   int index = -1;
   double x = 0, y = 0;
   inner_->PixelToModel(px, py, x, y);
-  if (inner_->PickManipulated(px, py, rep, index)) {
+  // Manipulators answer the left button only; other buttons reach the background.
+  if (button == XANMouseButton::Left && inner_->PickManipulated(px, py, rep, index)) {
     XANManipulator* manipulator = rep->GetManipulator();
     if (!doubleClick) {
       pressed_ = true;
@@ -187,39 +199,44 @@ void XANViewer::Press(double px, double py, bool doubleClick) {
       return;
     }
     XANRepPath* path = new (std::nothrow) XANRepPath(rep, index);
-    manipulator->Raise(XANManipulator::GetXANEdit(), x, y, path);
+    manipulator->Raise(XANManipulator::GetXANEdit(), x, y, path, button, modifiers);
     if (path) path->Release();
     return;
   }
-  if (doubleClick) return;
   if (!indicatorActive_ || !indicator_ || !XANCommand::IsAlive(indicator_)) return;
+  XANIndicator* indicator = indicator_;
+  if (doubleClick) {
+    indicator->Raise(XANManipulator::GetXANEdit(), x, y, nullptr, button, modifiers);
+    return;
+  }
   pressed_ = true;
   pressOnIndicator_ = true;
-  XANIndicator* indicator = indicator_;
-  indicator->Raise(XANManipulator::GetXANActivate(), x, y, nullptr);
+  indicator->Raise(XANManipulator::GetXANActivate(), x, y, nullptr, button, modifiers);
   if (!XANCommand::IsAlive(this)) return;
   if (!XANCommand::IsAlive(indicator) || !pressed_ || !pressOnIndicator_) return;
-  indicator->Raise(XANManipulator::GetXANBeginManipulate(), x, y, nullptr);
+  indicator->Raise(XANManipulator::GetXANBeginManipulate(), x, y, nullptr, button, modifiers);
 }
 
-void XANViewer::UserDrag(double px, double py) {
+void XANViewer::UserDrag(double px, double py, unsigned modifiers) {
   if (!pressed_) return;
   dragged_ = true;
   if (!pressOnIndicator_ || !indicator_ || !XANCommand::IsAlive(indicator_) || !inner_) return;
   double x = 0, y = 0;
   inner_->PixelToModel(px, py, x, y);
-  indicator_->Raise(XANManipulator::GetXANManipulate(), x, y, nullptr);
+  indicator_->Raise(XANManipulator::GetXANManipulate(), x, y, nullptr, pressButton_, modifiers);
 }
 
-void XANViewer::UserRelease(double px, double py) {
+void XANViewer::UserRelease(double px, double py, XANMouseButton button, unsigned modifiers) {
   if (!pressed_ || !inner_) return;
+  if (button != XANMouseButton::None && button != pressButton_) return;
   pressed_ = false;
   double x = 0, y = 0;
   inner_->PixelToModel(px, py, x, y);
   if (pressOnIndicator_) {
     pressOnIndicator_ = false;
     if (indicator_ && XANCommand::IsAlive(indicator_)) {
-      indicator_->Raise(XANManipulator::GetXANEndManipulate(), x, y, nullptr);
+      indicator_->Raise(XANManipulator::GetXANEndManipulate(), x, y, nullptr, pressButton_,
+                        modifiers);
     }
     return;
   }
@@ -230,8 +247,26 @@ void XANViewer::UserRelease(double px, double py) {
     return;
   }
   XANRepPath* path = new (std::nothrow) XANRepPath(manipulator->GetRep(), pressIndex_);
-  manipulator->Raise(XANManipulator::GetXANActivate(), x, y, path);
+  manipulator->Raise(XANManipulator::GetXANActivate(), x, y, path, pressButton_, modifiers);
   if (path) path->Release();
+}
+
+void XANViewer::UserHover(double px, double py, unsigned modifiers) {
+  if (pressed_ || !inner_) return;
+  if (!indicatorActive_ || !indicator_ || !XANCommand::IsAlive(indicator_)) return;
+  double x = 0, y = 0;
+  inner_->PixelToModel(px, py, x, y);
+  indicator_->Raise(XANManipulator::GetXANHover(), x, y, nullptr, XANMouseButton::None, modifiers);
+}
+
+void XANViewer::UserMove(double px, double py, unsigned modifiers) {
+  if (!pressed_) {
+    UserHover(px, py, modifiers);
+    return;
+  }
+  const double distance = std::abs(px - pressX_) + std::abs(py - pressY_);
+  if (!dragged_ && distance < kDragDistance) return;
+  UserDrag(px, py, modifiers);
 }
 
 void XANViewer::UserKey(const XANKeybdEvent& event) {
@@ -246,7 +281,7 @@ void XANViewer::UserKey(const XANKeybdEvent& event) {
   copy->Release();
 }
 
-void XANViewer::InterpretWheel(double, double, double, double, int, unsigned long) {}
+void XANViewer::InterpretWheel(double, double, double, double, int, unsigned) {}
 
 void XANViewer::ViewResized(int, int) { Draw(); }
 
@@ -260,10 +295,10 @@ void XANViewer::UserResize(int width, int height) {
 }
 
 void XANViewer::UserWheel(double px, double py, double dx, double dy, int unit,
-                          unsigned long modifier) {
+                          unsigned modifiers) {
   if (!std::isfinite(px) || !std::isfinite(py) || !std::isfinite(dx) || !std::isfinite(dy)) return;
   if (unit != kWheelNotches && unit != kWheelPixels) return;
-  InterpretWheel(px, py, dx, dy, unit, modifier);
+  InterpretWheel(px, py, dx, dy, unit, modifiers);
 }
 
 XAN2DViewer::XAN2DViewer(XANDialog* father, const XANString& identifier,

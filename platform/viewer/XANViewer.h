@@ -12,19 +12,29 @@
 // InterpretKeybdEvent with the event as data and a "XANKeybdEvent" notification.
 //
 // Gestures (a double click arrives as press, release, double click, and from a window system
-// one more release):
-//   UserPress        picks. A hit manipulator takes the gesture and nothing is raised yet.
-//                    Otherwise the background indicator (when active) raises "XANActivate"
-//                    and then "XANBeginManipulate" with the model point of the pixel.
+// one more release). Each carries the mouse button of its press and the modifier keys held at
+// that event (XAN2DIndication); the calls without them mean a plain left-button gesture.
+//   UserPress        picks. A hit manipulator takes a left-button gesture and nothing is
+//                    raised yet. Otherwise the background indicator (when active) raises
+//                    "XANActivate" and then "XANBeginManipulate" with the model point of the
+//                    pixel. A press while a gesture of another button runs is ignored (a
+//                    second button held down); one of the same button starts a new gesture.
 //   UserDrag         indicator gesture: "XANManipulate" with the model point; manipulator
-//                    gesture: the click is cancelled (the presenter filters jitter below its
-//                    drag distance before calling this).
-//   UserRelease      indicator gesture: "XANEndManipulate"; manipulator gesture without a
-//                    drag: "XANActivate" with the pick path of the press.
-//   UserDoubleClick  a hit manipulator raises "XANEdit" with the pick path. Elsewhere nothing
-//                    (the first click of the pair already reached the background indicator).
-//                    Either way no gesture is running afterwards: a release that follows is
-//                    ignored.
+//                    gesture: the click is cancelled.
+//   UserRelease      of the gesture's button (None: whatever button it is): indicator
+//                    gesture: "XANEndManipulate"; manipulator gesture without a drag:
+//                    "XANActivate" with the pick path of the press. The release of another
+//                    button is ignored.
+//   UserDoubleClick  a hit manipulator raises "XANEdit" with the pick path (left button).
+//                    Elsewhere the background indicator raises "XANEdit" with the point (the
+//                    first click of the pair already reached it as a gesture). Either way no
+//                    gesture is running afterwards: a release that follows is ignored.
+//   UserHover        the pointer moved with no button held: the background indicator raises
+//                    "XANHover" (button None). Ignored while a gesture runs.
+//   UserMove         a window system's pointer move: while a gesture runs a drag, except for
+//                    moves of less than kDragDistance pixels (Manhattan) from the press before
+//                    the drag has begun, which are jitter that would cancel a click; with no
+//                    gesture running a hover.
 // View size and wheel (one event each, whatever gesture is running):
 //   UserResize       the drawing area got another size (width × height pixels): the
 //                    framebuffer follows and ViewResized runs; a size that cannot be
@@ -33,8 +43,8 @@
 //                    (unit kWheelNotches; may be fractions of a notch from a fine wheel) or
 //                    view pixels (kWheelPixels). Positive y turns away from the user (the
 //                    view moves toward the top of what it shows), positive x to the left.
-//                    The modifier is a key modifier code (0 none, 1 Ctrl, 2 Shift). It reaches
-//                    InterpretWheel.
+//                    The modifiers are the gesture's (XANModShift, XANModCtrl, XANModAlt). It
+//                    reaches InterpretWheel.
 // A drag or release with no gesture running is ignored; a press starts a new gesture. The
 // callbacks may destroy the viewer, its reps and manipulators: the viewer touches nothing
 // destroyed afterwards.
@@ -45,6 +55,7 @@
 #include <vector>
 
 #include "platform/toolkit/XANDlgFrame.h"
+#include "platform/viewer/XAN2DIndication.h"
 #include "platform/viewer/XANViz2DViewer.h"
 
 class XANIndicator;
@@ -121,18 +132,26 @@ class XANViewer : public XANDlgFrame {
   static constexpr int kWheelNotches = 0, kWheelPixels = 1;
   // The base viewer does nothing with the wheel.
   virtual void InterpretWheel(double px, double py, double dx, double dy, int unit,
-                              unsigned long modifier);
+                              unsigned modifiers);
   // The drawing area is now width × height pixels; the base redraws.
   virtual void ViewResized(int width, int height);
 
   // User input (the input driver and the presenter call these inside an event).
-  void UserPress(double px, double py);
-  void UserDrag(double px, double py);
-  void UserRelease(double px, double py);
-  void UserDoubleClick(double px, double py);
+  static constexpr double kDragDistance = 3;
+  void UserPress(double px, double py, XANMouseButton button = XANMouseButton::Left,
+                 unsigned modifiers = 0);
+  void UserDrag(double px, double py, unsigned modifiers = 0);
+  void UserRelease(double px, double py, XANMouseButton button = XANMouseButton::None,
+                   unsigned modifiers = 0);
+  void UserDoubleClick(double px, double py, XANMouseButton button = XANMouseButton::Left,
+                       unsigned modifiers = 0);
+  void UserHover(double px, double py, unsigned modifiers = 0);
+  void UserMove(double px, double py, unsigned modifiers = 0);
   void UserKey(const XANKeybdEvent& event);
+  // Whether a gesture is running (pressed and not yet released).
+  bool IsGestureRunning() const { return pressed_; }
   void UserResize(int width, int height);
-  void UserWheel(double px, double py, double dx, double dy, int unit, unsigned long modifier);
+  void UserWheel(double px, double py, double dx, double dy, int unit, unsigned modifiers);
 
   const char* GetPresentationKind() const override { return "Viewer"; }
 
@@ -145,9 +164,11 @@ class XANViewer : public XANDlgFrame {
   int indicatorActive_ = 1;
   int spaceFocus_ = 0;
   int resizable_ = 0;
-  void Press(double px, double py, bool doubleClick);
-  // The current gesture: who got the press.
+  void Press(double px, double py, bool doubleClick, XANMouseButton button, unsigned modifiers);
+  // The current gesture: who got the press, with which button, where.
   bool pressed_ = false;
+  XANMouseButton pressButton_ = XANMouseButton::Left;
+  double pressX_ = 0, pressY_ = 0;
   XANManipulator* pressManipulator_ = nullptr;
   int pressIndex_ = -1;
   bool pressOnIndicator_ = false;

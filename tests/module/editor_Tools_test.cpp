@@ -175,6 +175,28 @@ TEST_P(ToolsTest, MultiLineChainsUntilAToolIsChosen) {
   EXPECT_TRUE(SamePixels(Working(), expected_));
 }
 
+TEST_P(ToolsTest, MultiLineNextSegmentFollowsThePointerBetweenClicks) {
+  ASSERT_TRUE(Choose("MultiLine"));
+  ASSERT_TRUE(Choose("Point1"));
+  ASSERT_TRUE(Host().HoverAt(20, 20));  // no chain yet: nothing follows
+  EXPECT_EQ(Shown(20, 20), kWhite);
+  Gesture(4, 4, 20, 4);
+  ASSERT_TRUE(Host().HoverAt(20, 16));
+  EXPECT_EQ(Shown(20, 10), kBlack);
+  ASSERT_TRUE(Host().HoverAt(30, 4));
+  EXPECT_EQ(Shown(20, 10), kWhite);  // the earlier hover preview is gone
+  EXPECT_EQ(Shown(26, 4), kBlack);
+  XANMMIHelperRGBA expected = Expected();
+  expected.Line(4, 4, 20, 4, kBlack, XANMMIPoint1);
+  EXPECT_TRUE(SamePixels(Working(), expected_));  // hovers commit nothing
+  // Once another tool is chosen the pointer draws nothing more and the last preview goes.
+  ASSERT_TRUE(Choose("Line"));
+  ASSERT_TRUE(Choose("MultiLine"));
+  ASSERT_TRUE(Host().HoverAt(20, 16));
+  EXPECT_EQ(Shown(20, 10), kWhite);
+  EXPECT_EQ(Shown(26, 4), kWhite);
+}
+
 struct ShapeCase {
   const char* tool;
   const char* fill;

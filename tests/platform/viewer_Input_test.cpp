@@ -26,11 +26,14 @@ struct Heard {
   std::string kind;
   int index;  // current sub-element of the pick path, -1 without one
   double x, y;
+  XANMouseButton button = XANMouseButton::Left;
+  unsigned modifiers = 0;
   bool operator==(const Heard&) const = default;
 };
 
 std::ostream& operator<<(std::ostream& os, const Heard& h) {
-  return os << h.from << " " << h.kind << " #" << h.index << " (" << h.x << ", " << h.y << ")";
+  return os << h.from << " " << h.kind << " #" << h.index << " (" << h.x << ", " << h.y
+            << ") button " << static_cast<int>(h.button) << " modifiers " << h.modifiers;
 }
 
 // A host window with a 100 × 60 viewer framed on 50 × 30 units (two pixels a unit) that shows
@@ -55,7 +58,8 @@ class ViewerInput : public ::testing::Test {
     }
     for (const char* kind :
          {XANManipulator::GetXANActivate(), XANManipulator::GetXANBeginManipulate(),
-          XANManipulator::GetXANManipulate(), XANManipulator::GetXANEndManipulate()}) {
+          XANManipulator::GetXANManipulate(), XANManipulator::GetXANEndManipulate(),
+          XANManipulator::GetXANEdit(), XANManipulator::GetXANHover()}) {
       Listen(viewer_->GetDefaultBackgroundIndicator(), kind, "indicator");
     }
   }
@@ -78,6 +82,8 @@ class ViewerInput : public ::testing::Test {
           if (auto* indication = static_cast<XAN2DIndication*>(
                   s->SendCommandSpecificObject(XAN2DIndication::ClassName(), n))) {
             indication->GetPoint().GetCoord(h.x, h.y);
+            h.button = indication->GetButton();
+            h.modifiers = indication->GetModifiers();
             indication->Release();
           }
           heard_.push_back(h);
@@ -121,7 +127,7 @@ TEST_F(ViewerInput, AClickActivatesTheTopmostPrimitiveHitOrGoesToTheBackground) 
   }
 }
 
-TEST_F(ViewerInput, ADoubleClickRaisesActivateThenEditOnASwatchAndNothingMoreElsewhere) {
+TEST_F(ViewerInput, ADoubleClickRaisesActivateThenEditOnASwatchAndAGestureThenEditElsewhere) {
   XANInputDriver driver(host_);
   ASSERT_TRUE(driver.DoubleClickAt("View", 22.5, 4.5));
   EXPECT_EQ(Take(), (std::vector<Heard>{{"manipulator", "XANActivate", 1, 11.25, 2.25},
@@ -132,7 +138,87 @@ TEST_F(ViewerInput, ADoubleClickRaisesActivateThenEditOnASwatchAndNothingMoreEls
   ASSERT_TRUE(driver.DoubleClickAt("View", 14.5, 6.5));
   EXPECT_EQ(Take(), (std::vector<Heard>{{"indicator", "XANActivate", -1, 7.25, 3.25},
                                         {"indicator", "XANBeginManipulate", -1, 7.25, 3.25},
-                                        {"indicator", "XANEndManipulate", -1, 7.25, 3.25}}));
+                                        {"indicator", "XANEndManipulate", -1, 7.25, 3.25},
+                                        {"indicator", "XANEdit", -1, 7.25, 3.25}}));
+  ASSERT_TRUE(driver.Release("View", 14.5, 6.5));
+  EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(ViewerInput, EveryEventOfAGestureCarriesItsPressButtonAndItsOwnModifiers) {
+  XANInputDriver driver(host_);
+  using B = XANMouseButton;
+  for (B button : {B::Left, B::Middle, B::Right}) {
+    ASSERT_TRUE(driver.Press("View", 90, 50, button, XANModAlt));
+    ASSERT_TRUE(driver.Drag("View", 80, 40, XANModShift | XANModCtrl));
+    ASSERT_TRUE(driver.Release("View", 70, 30));
+    EXPECT_EQ(Take(),
+              (std::vector<Heard>{{"indicator", "XANActivate", -1, 45, 25, button, 4},
+                                  {"indicator", "XANBeginManipulate", -1, 45, 25, button, 4},
+                                  {"indicator", "XANManipulate", -1, 40, 20, button, 3},
+                                  {"indicator", "XANEndManipulate", -1, 35, 15, button, 0}}))
+        << "button " << static_cast<int>(button);
+  }
+  // Only the left button clicks a swatch; the others' gestures reach the background.
+  ASSERT_TRUE(driver.ClickAt("View", 5, 5, B::Right, XANModShift));
+  EXPECT_EQ(Take(),
+            (std::vector<Heard>{{"indicator", "XANActivate", -1, 2.5, 2.5, B::Right, 1},
+                                {"indicator", "XANBeginManipulate", -1, 2.5, 2.5, B::Right, 1},
+                                {"indicator", "XANEndManipulate", -1, 2.5, 2.5, B::Right, 1}}));
+  ASSERT_TRUE(driver.DoubleClickAt("View", 5, 5, B::Right));
+  const std::vector<Heard> heard = Take();
+  ASSERT_EQ(heard.size(), 4u);
+  EXPECT_EQ(heard[3], (Heard{"indicator", "XANEdit", -1, 2.5, 2.5, B::Right, 0}));
+}
+
+TEST_F(ViewerInput, ASecondButtonDuringAGestureNeitherStartsNorEndsOne) {
+  XANInputDriver driver(host_);
+  XANViewer* viewer = viewer_;
+  using B = XANMouseButton;
+  ASSERT_TRUE(driver.Press(viewer, 90, 50, B::Left, 0));
+  ASSERT_TRUE(driver.Press(viewer, 80, 50, B::Right, 0));    // held down as well: ignored
+  ASSERT_TRUE(driver.Release(viewer, 80, 50, B::Right, 0));  // not the gesture's button
+  EXPECT_TRUE(viewer_->IsGestureRunning());
+  ASSERT_TRUE(driver.Release(viewer, 70, 50, B::Left, 0));
+  EXPECT_FALSE(viewer_->IsGestureRunning());
+  EXPECT_EQ(Take(), (std::vector<Heard>{{"indicator", "XANActivate", -1, 45, 25},
+                                        {"indicator", "XANBeginManipulate", -1, 45, 25},
+                                        {"indicator", "XANEndManipulate", -1, 35, 25}}));
+}
+
+TEST_F(ViewerInput, PointerMovesAreHoversWithoutAGestureAndDragsPastTheJitterDistanceWithOne) {
+  XANInputDriver driver(host_);
+  XANViewer* viewer = viewer_;
+  ASSERT_TRUE(driver.Move(viewer, 90, 50, XANModCtrl));
+  ASSERT_TRUE(driver.Hover("View", 6.5, 6.5));  // over a swatch: still the background's
+  EXPECT_EQ(Take(),
+            (std::vector<Heard>{{"indicator", "XANHover", -1, 45, 25, XANMouseButton::None, 2},
+                                {"indicator", "XANHover", -1, 3.25, 3.25, XANMouseButton::None}}));
+  // A click on a swatch survives the jitter of the hand; a real move cancels it.
+  ASSERT_TRUE(driver.Press(viewer, 5, 5, XANMouseButton::Left, 0));
+  ASSERT_TRUE(driver.Move(viewer, 6, 6, 0));  // 2 pixels away: jitter
+  ASSERT_TRUE(driver.Hover("View", 6, 6));    // no hover during a gesture
+  ASSERT_TRUE(driver.Release(viewer, 6, 6, XANMouseButton::Left, 0));
+  EXPECT_EQ(Take(), (std::vector<Heard>{{"manipulator", "XANActivate", 0, 3, 3}}));
+  ASSERT_TRUE(driver.Press(viewer, 5, 5, XANMouseButton::Left, 0));
+  ASSERT_TRUE(driver.Move(viewer, 8, 5, 0));  // 3 pixels: a drag
+  ASSERT_TRUE(driver.Release(viewer, 8, 5, XANMouseButton::Left, 0));
+  EXPECT_TRUE(Take().empty());
+  // On the background the first move past the distance is the first drag; later ones all count.
+  ASSERT_TRUE(driver.Press(viewer, 90, 50, XANMouseButton::Left, 0));
+  ASSERT_TRUE(driver.Move(viewer, 91, 50, 0));
+  ASSERT_TRUE(driver.Move(viewer, 94, 50, 0));
+  ASSERT_TRUE(driver.Move(viewer, 90, 50, 0));
+  ASSERT_TRUE(driver.Release(viewer, 90, 50, XANMouseButton::Left, 0));
+  EXPECT_EQ(Take(), (std::vector<Heard>{{"indicator", "XANActivate", -1, 45, 25},
+                                        {"indicator", "XANBeginManipulate", -1, 45, 25},
+                                        {"indicator", "XANManipulate", -1, 47, 25},
+                                        {"indicator", "XANManipulate", -1, 45, 25},
+                                        {"indicator", "XANEndManipulate", -1, 45, 25}}));
+  // A viewer that is hidden or gone takes nothing.
+  viewer_->SetVisibility(4);
+  EXPECT_FALSE(driver.Move(viewer, 90, 50, 0));
+  EXPECT_FALSE(driver.Hover("View", 90, 50));
+  EXPECT_FALSE(driver.Press(static_cast<XANViewer*>(nullptr), 1, 1, XANMouseButton::Left, 0));
 }
 
 TEST_F(ViewerInput, PressDragsAndReleaseReachTheBackgroundIndicatorInOrder) {

@@ -29,16 +29,42 @@ void EditorGestures::ViewOf(int x, int y, double& vx, double& vy) const {
   }
 }
 
-bool EditorGestures::At(Gesture gesture, int x, int y) {
-  double vx, vy;
-  ViewOf(x, y, vx, vy);
-  return (driver_.*gesture)(kViewerPath, vx, vy);
+bool EditorGestures::PressAt(int x, int y, XANMouseButton button, unsigned modifiers) {
+  return At(x, y, [&](double vx, double vy) {
+    return driver_.Press(kViewerPath, vx, vy, button, modifiers);
+  });
 }
 
-bool EditorGestures::PressAt(int x, int y) { return At(&XANInputDriver::Press, x, y); }
-bool EditorGestures::DragTo(int x, int y) { return At(&XANInputDriver::Drag, x, y); }
-bool EditorGestures::ReleaseAt(int x, int y) { return At(&XANInputDriver::Release, x, y); }
-bool EditorGestures::ClickAt(int x, int y) { return At(&XANInputDriver::ClickAt, x, y); }
+bool EditorGestures::DragTo(int x, int y, unsigned modifiers) {
+  return At(x, y,
+            [&](double vx, double vy) { return driver_.Drag(kViewerPath, vx, vy, modifiers); });
+}
+
+bool EditorGestures::ReleaseAt(int x, int y, unsigned modifiers) {
+  return At(x, y,
+            [&](double vx, double vy) { return driver_.Release(kViewerPath, vx, vy, modifiers); });
+}
+
+bool EditorGestures::ClickAt(int x, int y, XANMouseButton button, unsigned modifiers) {
+  return At(x, y, [&](double vx, double vy) {
+    return driver_.ClickAt(kViewerPath, vx, vy, button, modifiers);
+  });
+}
+
+bool EditorGestures::DoubleClickAt(int x, int y, XANMouseButton button, unsigned modifiers) {
+  return At(x, y, [&](double vx, double vy) {
+    return driver_.DoubleClickAt(kViewerPath, vx, vy, button, modifiers);
+  });
+}
+
+bool EditorGestures::HoverAt(int x, int y, unsigned modifiers) {
+  return At(x, y,
+            [&](double vx, double vy) { return driver_.Hover(kViewerPath, vx, vy, modifiers); });
+}
+
+bool EditorGestures::Key(unsigned long key, unsigned long modifier) {
+  return driver_.Key(kViewerPath, key, modifier);
+}
 
 bool EditorGestures::ChooseTool(const char* name) {
   return driver_.Click((std::string("Editor/Frame/ToolBar/") + name).c_str());

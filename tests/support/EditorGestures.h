@@ -22,11 +22,18 @@ class EditorGestures {
   // Drawing-area position (pixel centre) that shows picture pixel (x, y) at the current zoom
   // and origin; for a reduction, x and y should be multiples of the factor.
   void ViewOf(int x, int y, double& vx, double& vy) const;
-  // Gestures at picture pixels.
-  bool PressAt(int x, int y);
-  bool DragTo(int x, int y);
-  bool ReleaseAt(int x, int y);
-  bool ClickAt(int x, int y);
+  // Gestures at picture pixels, with a button and modifier bits (XANModShift, XANModCtrl,
+  // XANModAlt); plain left-button ones by default. A drag and a release belong to the
+  // gesture of the press.
+  bool PressAt(int x, int y, XANMouseButton button = XANMouseButton::Left, unsigned modifiers = 0);
+  bool DragTo(int x, int y, unsigned modifiers = 0);
+  bool ReleaseAt(int x, int y, unsigned modifiers = 0);
+  bool ClickAt(int x, int y, XANMouseButton button = XANMouseButton::Left, unsigned modifiers = 0);
+  bool DoubleClickAt(int x, int y, XANMouseButton button = XANMouseButton::Left,
+                     unsigned modifiers = 0);
+  bool HoverAt(int x, int y, unsigned modifiers = 0);
+  // A key in the viewer (XANKeybdEvent codes; modifier 0 none, 1 Ctrl, 2 Shift).
+  bool Key(unsigned long key, unsigned long modifier = 0);
   // A tool-bar radio button ("Line", "Point1", "Both", or with its group, "EditMode/Line")
   // or a command-bar button ("Clear"), by identifier.
   bool ChooseTool(const char* name);
@@ -36,7 +43,11 @@ class EditorGestures {
   XANInputDriver driver_;
 
  private:
-  using Gesture = bool (XANInputDriver::*)(const char*, double, double);
   // The gesture at the view position of picture pixel (x, y).
-  bool At(Gesture gesture, int x, int y);
+  template <class Gesture>
+  bool At(int x, int y, Gesture gesture) {
+    double vx, vy;
+    ViewOf(x, y, vx, vy);
+    return gesture(vx, vy);
+  }
 };
