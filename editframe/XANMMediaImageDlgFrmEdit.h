@@ -17,6 +17,7 @@
 class XAN2DIndication;
 class XANDlgFile;
 class XANIndicator;
+class XANDlgLabel;
 class XANMMediaImage2DViewer;
 class XANMMediaImageDlgColorAdjust;
 class XANMMediaImageDlgColorEdit;
@@ -95,6 +96,7 @@ class XANMMediaImageDlgFrmEdit : public XANDlgFrame {
   XANDlgFile* GetSaveDialog() const { return SaveDialog; }
   XANMMediaImageDlgInfo* GetInfoDialog() const { return InfoDialog; }
   XANMMediaImageDlgColorAdjust* GetColorAdjust() const { return ColorAdjust; }
+  XANDlgLabel* GetStatusLine() const { return StatusLine; }
 
  private:
   // Construction steps (assembly).
@@ -105,6 +107,7 @@ class XANMMediaImageDlgFrmEdit : public XANDlgFrame {
   void BuildColorEdit();
   void BuildColors();
   void BuildToolBar();
+  void BuildStatusLine();
   void LinkToolBar();
   void LayOut();
   void DetachViewer();
@@ -183,4 +186,5 @@ class XANMMediaImageDlgFrmEdit : public XANDlgFrame {
   XANDlgFile* SaveDialog = nullptr;
   XANMMediaImageDlgInfo* InfoDialog = nullptr;
   XANMMediaImageDlgColorAdjust* ColorAdjust = nullptr;
+  XANDlgLabel* StatusLine = nullptr;  // the pointer's pixel, colour, zoom and picture size
 };

@@ -10,6 +10,7 @@
 #include "panels/XANMMediaImageDlgFrmPalette.h"
 #include "panels/XANMMediaImageDlgFrmToolBar.h"
 #include "platform/image/XANMMediaImageDlgFrmPreview.h"
+#include "platform/toolkit/XANDlgLabel.h"
 #include "platform/viewer/XANManipulator.h"
 #include "viewing/XANMMediaImage2DViewer.h"
 
@@ -24,7 +25,7 @@ constexpr unsigned long kViewerStyle = 0xA;
 constexpr unsigned long long kBorder = 0x40000;
 
 // Grid: rows and columns of the panels; kind 1 sits on the line, kind 5 also stretches.
-constexpr int kTopRow = 0, kMiddleRow = 2, kPreviewRow = 3, kBottomRow = 4;
+constexpr int kTopRow = 0, kMiddleRow = 2, kPreviewRow = 3, kBottomRow = 4, kStatusRow = 6;
 constexpr int kLeftColumn = 0, kRightColumn = 2;
 constexpr int kSit = 1, kExtend = 4, kStretch = 5;
 
@@ -37,6 +38,7 @@ void XANMMediaImageDlgFrmEdit::BuildChildren() {
   BuildColorEdit();
   BuildColors();
   BuildToolBar();
+  BuildStatusLine();
   LayOut();
 }
 
@@ -102,6 +104,13 @@ void XANMMediaImageDlgFrmEdit::BuildToolBar() {
   if (ToolBar) LinkToolBar();
 }
 
+void XANMMediaImageDlgFrmEdit::BuildStatusLine() {
+  StatusLine = new (std::nothrow) XANDlgLabel(this, "StatusLine");
+  if (!StatusLine) return;
+  StatusLine->SetTitle(XANUnicodeString());
+  if (Viewer) Viewer->SetStatusLine(StatusLine);
+}
+
 void XANMMediaImageDlgFrmEdit::LinkToolBar() {
   // From now on the tool bar writes every choice straight into these fields; the frame never
   // writes them back and reads them afresh at every gesture.
@@ -127,6 +136,12 @@ void XANMMediaImageDlgFrmEdit::LayOut() {
   SetHorizontalAttachment(kBottomRow, kSit, {DrawingColors, Palette});
   SetVerticalAttachment(kLeftColumn, kStretch, {ToolBar, PreviewFrame, DrawingColors});
   SetVerticalAttachment(kRightColumn, kStretch, {Viewer, Palette});
+  // The status line along the bottom, under both columns.
+  if (StatusLine) {
+    SetHorizontalAttachment(kStatusRow, kSit, {StatusLine});
+    SetVerticalAttachment(kLeftColumn, kSit, {StatusLine});
+    SetVerticalAttachment(kRightColumn, kExtend, {StatusLine});
+  }
 }
 
 void XANMMediaImageDlgFrmEdit::DetachViewer() {
@@ -137,5 +152,6 @@ void XANMMediaImageDlgFrmEdit::DetachViewer() {
     RemoveAnalyseNotificationCB(Indicator, XANManipulator::GetXANHover());
   }
   Indicator = nullptr;
+  if (Viewer && XANCommand::IsAlive(Viewer)) Viewer->SetStatusLine(nullptr);
   Viewer = nullptr;
 }

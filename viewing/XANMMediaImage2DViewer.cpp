@@ -47,6 +47,7 @@ XANMMediaImage2DViewer::XANMMediaImage2DViewer(XANDialog* parent, const XANStrin
   if (GetMainViewer()) GetMainViewer()->SetCheckerboard(8);
   // The view follows the window; the sizes given are those at opening.
   SetResizable(1);
+  SetPanGestures(1);
 }
 
 XANMMediaImage2DViewer::~XANMMediaImage2DViewer() {
@@ -69,6 +70,7 @@ XANMMediaImage2DViewer::~XANMMediaImage2DViewer() {
   MoveLeftButton = MoveRightButton = MoveUpButton = MoveDownButton = NavigatorButton = nullptr;
   GridButton = nullptr;
   ZoomEditor = nullptr;
+  StatusLine = nullptr;
   // An open navigator is a child window: the dialog tree destroys it with the viewer.
   Navigator = nullptr;
 }
@@ -280,6 +282,7 @@ void XANMMediaImage2DViewer::RefreshView(unsigned char navigatorFlag) {
   UpdateZoomText();
   UpdateMoveButtons();
   Draw();
+  UpdateStatusLine();
   UpdateNavigator(navigatorFlag);
 }
 

@@ -16,7 +16,8 @@
 // picture pixel under the pointer, which stays under it where the picture's edges allow.
 // From 8:1 up a pixel grid can be shown (the Grid button, Ctrl+'): the first column and the
 // first row of each picture pixel's block in a colour that stands out from the pixel.
-// Transparent pixels are shown over a grey checkerboard of 8-pixel squares.
+// Transparent pixels are shown over a grey checkerboard of 8-pixel squares. A middle-button
+// drag, or a drag with the space bar held, moves the view with the pointer.
 //
 // Zoom factor z: z >= 1 is z:1, z <= -2 is 1:|z|. The steps run through -32 ... -2 and
 // 1 ... 32; Reframe may leave a factor above 32 (a tiny picture) or 0 (a zero side).
@@ -25,6 +26,7 @@
 #include "viewing/XANMMediaImageZoomMapping.h"
 
 class XANDlgEditor;
+class XANDlgLabel;
 class XANDlgPushButton;
 class XANDlgScrollBar;
 class XANKeybdEvent;
@@ -71,6 +73,15 @@ class XANMMediaImage2DViewer : public XANViewer {
   void InterpretWheel(double px, double py, double dx, double dy, int unit,
                       unsigned modifiers) override;
   void ViewResized(int width, int height) override;
+  void InterpretPan(double dx, double dy) override;
+  void InterpretPointer(double px, double py, bool inside) override;
+
+  // The label that shows the picture pixel under the pointer (x from the left, y from the
+  // top), its colour as #RRGGBBAA, the zoom and the picture size; empty while the pointer is
+  // not over the picture. Not owned; null: none.
+  void SetStatusLine(XANDlgLabel* label);
+  // The status text for view position (px, py) at the current view; empty outside the picture.
+  XANUnicodeString StatusText(double px, double py) const;
 
   // Picture pixels and view pixels at the current zoom and origin.
   XANMMediaImageZoomMapping GetMapping() const { return {Zoom, OriginX, OriginY}; }
@@ -129,6 +140,7 @@ class XANMMediaImage2DViewer : public XANViewer {
   // Zoom steps (positive: in) about the picture pixel under view position (px, py).
   void ZoomAtPointer(int steps, double px, double py);
   void DrawGrid(XANPixelImage* displayed) const;
+  void UpdateStatusLine();
   void OnGrid(XANCommand* sender, XANNotification* notification, XANClientData data);
 
   void OnZoomBest(XANCommand* sender, XANNotification* notification, XANClientData data);
@@ -178,6 +190,10 @@ class XANMMediaImage2DViewer : public XANViewer {
   int Zoom = 1;
   XANMMediaImageDlgNavigator* Navigator = nullptr;
   bool GridShown = false;
+  XANDlgLabel* StatusLine = nullptr;
+  bool PointerInside = false;
+  double PointerX = 0;
+  double PointerY = 0;
   // Parts of a notch or of a picture pixel the wheel has not acted on yet.
   double WheelZoomRest = 0;
   double ScrollRestX = 0;

@@ -1,9 +1,11 @@
 // The image viewer's view as the pointer and the window move it: a new drawing-area size, the
-// wheel, and the pixel grid.
+// wheel, pans, the pixel grid and the status line.
 
 #include <cmath>
+#include <cstdio>
 
 #include "platform/image/XANPixelImage.h"
+#include "platform/toolkit/XANDlgLabel.h"
 #include "platform/viewer/XAN2DIndication.h"
 #include "viewing/XANMMediaImage2DViewer.h"
 
@@ -131,4 +133,49 @@ void XANMMediaImage2DViewer::DrawGrid(XANPixelImage* displayed) const {
       for (int x = 0; x < w; x += Zoom) GridInk(row + static_cast<std::size_t>(x) * 4);
     }
   }
+}
+
+void XANMMediaImage2DViewer::InterpretPan(double dx, double dy) {
+  // The picture follows the pointer: the origin moves the other way.
+  const double scale = GetMapping().Scale();
+  ScrollBy(-dx / scale, -dy / scale);
+}
+
+void XANMMediaImage2DViewer::InterpretPointer(double px, double py, bool inside) {
+  PointerInside = inside && std::isfinite(px) && std::isfinite(py);
+  PointerX = PointerInside ? px : 0;
+  PointerY = PointerInside ? py : 0;
+  UpdateStatusLine();
+}
+
+void XANMMediaImage2DViewer::SetStatusLine(XANDlgLabel* label) {
+  StatusLine = label;
+  UpdateStatusLine();
+}
+
+XANUnicodeString XANMMediaImage2DViewer::StatusText(double px, double py) const {
+  if (!SourceImage || Zoom == 0 || !std::isfinite(px) || !std::isfinite(py)) return {};
+  // Only what the view shows: beyond the displayed part the pointer is over the background.
+  if (px < 0 || py < 0 || px >= DisplayWidth || py >= DisplayHeight) return {};
+  int x = static_cast<int>(std::floor(px)), y = static_cast<int>(std::floor(py));
+  GetMapping().ViewToPicture(x, y, x, y);
+  int w = 0, h = 0;
+  SourceImage->GetSize(w, h);
+  if (x < 0 || y < 0 || x >= w || y >= h) return {};
+  const unsigned char* p = SourceImage->GetPixelsToRead();
+  if (!p || SourceImage->GetFormat() != XANPixelImage::kRGBA) return {};
+  p +=
+      (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
+  // Users count rows from the top; the picture's row 0 is at the bottom.
+  char text[96];
+  std::snprintf(text, sizeof text, "%d, %d   #%02X%02X%02X%02X   %s   %d \xC3\x97 %d", x, h - 1 - y,
+                p[0], p[1], p[2], p[3], ZoomRatioText(Zoom).Std().c_str() + 1, w, h);
+  return XANUnicodeString(text);
+}
+
+void XANMMediaImage2DViewer::UpdateStatusLine() {
+  if (!StatusLine || !XANCommand::IsAlive(StatusLine)) return;
+  const XANUnicodeString text = PointerInside ? StatusText(PointerX, PointerY) : XANUnicodeString();
+  if (text == StatusLine->GetTitle()) return;
+  StatusLine->SetTitle(text);
 }

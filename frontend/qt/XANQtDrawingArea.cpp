@@ -106,7 +106,40 @@ void XANQtDrawingArea::mouseDoubleClickEvent(QMouseEvent* event) {
   XANInputDriver().DoubleClick(viewer, p.x(), p.y(), button, ModifiersOf(event->modifiers()));
 }
 
+void XANQtDrawingArea::SendSpace(unsigned long type) {
+  spaceDown_ = type == 1;
+  XANViewer* viewer = Viewer();
+  if (viewer && Reachable())
+    XANInputDriver().Key(viewer, XANKeybdEvent(' ', 0, type, type == 1 ? 3 : 0));
+}
+
+void XANQtDrawingArea::keyReleaseEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Space && !event->isAutoRepeat()) {
+    event->accept();
+    SendSpace(2);
+    return;
+  }
+  XANQtPixelView::keyReleaseEvent(event);
+}
+
+void XANQtDrawingArea::focusOutEvent(QFocusEvent* event) {
+  // A space bar let go elsewhere must not leave the viewer panning.
+  if (spaceDown_) SendSpace(2);
+  XANQtPixelView::focusOutEvent(event);
+}
+
+void XANQtDrawingArea::leaveEvent(QEvent* event) {
+  XANViewer* viewer = Viewer();
+  if (viewer && Reachable()) XANInputDriver().Leave(viewer);
+  XANQtPixelView::leaveEvent(event);
+}
+
 void XANQtDrawingArea::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Space) {
+    event->accept();
+    if (!event->isAutoRepeat()) SendSpace(1);
+    return;
+  }
   XANKeybdEvent key;
   XANViewer* viewer = Viewer();
   if (!viewer || !XANQtKeys::Translate(*event, key)) {

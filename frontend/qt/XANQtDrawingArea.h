@@ -6,9 +6,10 @@
 // platform tells a drag from jitter and from a hover), release, double click (the window
 // system sends press, release, double click, release).
 // A viewer that takes the keyboard focus when pressed gets its keys (XANQtKeys).
-// The wheel is UserWheel: notches (a mouse wheel's 120 eighths of a degree each) or, from a
-// touchpad, view pixels, with Ctrl or Shift. The drawing area of a resizable viewer follows
-// the layout and tells the viewer every new size (UserResize).
+// The space bar goes to the viewer down and up (held, it turns drags into pans), and the
+// pointer's leaving as UserLeave. The wheel is UserWheel: notches (a mouse wheel's 120 eighths of a
+// degree each) or, from a touchpad, view pixels, with Ctrl or Shift. The drawing area of a
+// resizable viewer follows the layout and tells the viewer every new size (UserResize).
 
 #include "frontend/qt/XANQtPixelView.h"
 #include "frontend/qt/XANQtView.h"
@@ -30,6 +31,9 @@ class XANQtDrawingArea : public XANQtPixelView, public XANQtView {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void leaveEvent(QEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
@@ -41,5 +45,8 @@ class XANQtDrawingArea : public XANQtPixelView, public XANQtView {
   void SendSize();
   // The drawing area is shown and enabled up to its window (the driver checks the viewer).
   bool Reachable() const;
+  // The space bar down (type 1) or up (type 2) to the viewer.
+  void SendSpace(unsigned long type);
+  bool spaceDown_ = false;
   XANDlgBlackBox* area_;
 };

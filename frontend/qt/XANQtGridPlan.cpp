@@ -113,6 +113,7 @@ XANQtGridPlan::XANQtGridPlan(const XANDialog* container) {
   rowStretch_.assign(static_cast<std::size_t>(rowCount_), false);
   columnStretch_.assign(static_cast<std::size_t>(columnCount_), false);
   std::vector<bool> farRows(rowStretch_.size(), false), farColumns(columnStretch_.size(), false);
+  std::vector<bool> growRows(rowStretch_.size(), false), growColumns(columnStretch_.size(), false);
   for (Entry& e : entries) {
     XANQtGridCell& c = e.cell;
     c.row = e.row.start;
@@ -126,8 +127,8 @@ XANQtGridPlan::XANQtGridPlan(const XANDialog* container) {
     }
     if (GrowsWithWindow(c.child)) {
       c.alignment = {};
-      rowStretch_[static_cast<std::size_t>(c.row)] = true;
-      columnStretch_[static_cast<std::size_t>(c.column)] = true;
+      growRows[static_cast<std::size_t>(c.row)] = true;
+      growColumns[static_cast<std::size_t>(c.column)] = true;
       grows_ = true;
     }
     if (c.rowSpan > 1) farRows[static_cast<std::size_t>(c.row + c.rowSpan - 1)] = true;
@@ -142,6 +143,11 @@ XANQtGridPlan::XANQtGridPlan(const XANDialog* container) {
   };
   if (none(rowStretch_)) rowStretch_ = farRows;
   if (none(columnStretch_)) columnStretch_ = farColumns;
+  // Room the window gains goes to the view that grows with it; the other lines keep their size.
+  if (grows_) {
+    rowStretch_ = growRows;
+    columnStretch_ = growColumns;
+  }
 }
 
 bool XANQtGridPlan::GrowsWithWindow(const XANDialog* object) {

@@ -16,7 +16,7 @@
 // columns stacks them, and one that names nothing stacks them.
 //
 // A child that grows with the window (the drawing area of a viewer whose view follows its size,
-// or a child holding one) fills its cell and makes its row and column stretch, whatever its
+// or a child holding one) fills its cell and its row and column alone stretch, whatever the
 // kinds, and the grid then fills its container rather than keeping to its top left corner.
 //
 // Child windows are not part of the plan: they are windows of their own.

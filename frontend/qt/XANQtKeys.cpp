@@ -29,6 +29,9 @@ bool XANQtKeys::Translate(const QKeyEvent& key, XANKeybdEvent& event) {
       code = XANKeybdEvent::kZoomOut;
       zoomKey = true;
       break;
+    case Qt::Key_Apostrophe:  // Ctrl+' shows the viewer's pixel grid
+      code = '\'';
+      break;
     default:
       return false;
   }

@@ -280,6 +280,17 @@ bool XANInputDriver::WheelPixels(const char* viewerPath, double x, double y, dou
   return Wheel(FindViewer(viewerPath), x, y, pixelsX, pixelsY, XANViewer::kWheelPixels, modifiers);
 }
 
+bool XANInputDriver::KeyRelease(const char* viewerPath, unsigned long key, unsigned long modifier) {
+  return Key(FindViewer(viewerPath), XANKeybdEvent(key, modifier, 2, 0));
+}
+
+bool XANInputDriver::Leave(const char* viewerPath) { return Leave(FindViewer(viewerPath)); }
+
+bool XANInputDriver::Leave(XANViewer* viewer) {
+  if (!Usable(viewer)) return false;
+  return Act([viewer] { viewer->UserLeave(); });
+}
+
 bool XANInputDriver::ResizeView(XANViewer* viewer, int width, int height) {
   if (!Usable(viewer)) return false;
   return Act([viewer, width, height] { viewer->UserResize(width, height); });

@@ -85,6 +85,9 @@ class XANInputDriver {
   bool Key(const char* viewerPath, unsigned long key, unsigned long modifier = 0,
            bool autoRepeat = false);
 
+  // A key let go (type 2), as the space bar that ends a space-drag pan.
+  bool KeyRelease(const char* viewerPath, unsigned long key, unsigned long modifier = 0);
+  bool Leave(const char* viewerPath);
   // The drawing area of the viewer takes a new size (the window was resized).
   bool ResizeView(const char* viewerPath, int width, int height);
   // A wheel turn of notches (positive y away from the user, positive x to the left; a
@@ -106,6 +109,8 @@ class XANInputDriver {
                    unsigned modifiers);
   bool Key(XANViewer* viewer, const XANKeybdEvent& event);
   bool ResizeView(XANViewer* viewer, int width, int height);
+  // The pointer left the drawing area.
+  bool Leave(XANViewer* viewer);
   // unit: XANViewer::kWheelNotches or kWheelPixels.
   bool Wheel(XANViewer* viewer, double x, double y, double dx, double dy, int unit,
              unsigned modifiers);

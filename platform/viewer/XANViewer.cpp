@@ -184,7 +184,17 @@ void XANViewer::Press(double px, double py, bool doubleClick, XANMouseButton but
   pressButton_ = button;
   pressX_ = px;
   pressY_ = py;
+  panning_ = false;
   if (!inner_) return;
+  if (panGestures_ &&
+      (button == XANMouseButton::Middle || (button == XANMouseButton::Left && spaceHeld_))) {
+    // A pan, whatever the tool: nothing hears it but InterpretPan.
+    pressed_ = true;
+    panning_ = true;
+    panX_ = px;
+    panY_ = py;
+    return;
+  }
   XAN2DRep* rep = nullptr;
   int index = -1;
   double x = 0, y = 0;
@@ -220,6 +230,14 @@ void XANViewer::Press(double px, double py, bool doubleClick, XANMouseButton but
 void XANViewer::UserDrag(double px, double py, unsigned modifiers) {
   if (!pressed_) return;
   dragged_ = true;
+  if (panning_) {
+    if (!std::isfinite(px) || !std::isfinite(py)) return;
+    const double dx = px - panX_, dy = py - panY_;
+    panX_ = px;
+    panY_ = py;
+    if (dx != 0 || dy != 0) InterpretPan(dx, dy);
+    return;
+  }
   if (!pressOnIndicator_ || !indicator_ || !XANCommand::IsAlive(indicator_) || !inner_) return;
   double x = 0, y = 0;
   inner_->PixelToModel(px, py, x, y);
@@ -230,6 +248,10 @@ void XANViewer::UserRelease(double px, double py, XANMouseButton button, unsigne
   if (!pressed_ || !inner_) return;
   if (button != XANMouseButton::None && button != pressButton_) return;
   pressed_ = false;
+  if (panning_) {
+    panning_ = false;
+    return;
+  }
   double x = 0, y = 0;
   inner_->PixelToModel(px, py, x, y);
   if (pressOnIndicator_) {
@@ -253,6 +275,8 @@ void XANViewer::UserRelease(double px, double py, XANMouseButton button, unsigne
 
 void XANViewer::UserHover(double px, double py, unsigned modifiers) {
   if (pressed_ || !inner_) return;
+  InterpretPointer(px, py, true);
+  if (!XANCommand::IsAlive(this)) return;
   if (!indicatorActive_ || !indicator_ || !XANCommand::IsAlive(indicator_)) return;
   double x = 0, y = 0;
   inner_->PixelToModel(px, py, x, y);
@@ -269,7 +293,17 @@ void XANViewer::UserMove(double px, double py, unsigned modifiers) {
   UserDrag(px, py, modifiers);
 }
 
+void XANViewer::UserLeave() {
+  if (inner_) InterpretPointer(0, 0, false);
+}
+
+void XANViewer::InterpretPan(double, double) {}
+
+void XANViewer::InterpretPointer(double, double, bool) {}
+
 void XANViewer::UserKey(const XANKeybdEvent& event) {
+  // The space bar held turns left-button drags into pans.
+  if (event.GetKey() == ' ') spaceHeld_ = event.GetType() == 1;
   XANKeybdEvent* copy = new (std::nothrow) XANKeybdEvent(event);
   if (!copy) return;
   XANNotification* notification = new (std::nothrow) XANNotification("XANKeybdEvent");
