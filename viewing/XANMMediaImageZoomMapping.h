@@ -10,7 +10,9 @@
 // View positions: pixels of the drawing area, origin bottom-left, y up. Picture positions:
 // picture pixels, row 0 at the bottom.
 
-class XANMMediaImageZoomMapping {
+#include "editor/XANRasterPadExport.h"
+
+class XAN_MODULE_EXPORT XANMMediaImageZoomMapping {
  public:
   constexpr XANMMediaImageZoomMapping(int zoom = 1, int originX = 0, int originY = 0)
       : zoom_(zoom), originX_(originX), originY_(originY) {}
