@@ -272,7 +272,6 @@ void XANMMediaImage2DViewer::RefreshView(unsigned char navigatorFlag) {
       zoomed = trimmed;
     }
     DisplayedImage = zoomed;
-    if (GridShown && Zoom >= kGridFromZoom && DisplayedImage) DrawGrid(DisplayedImage);
   }
   Rep->SetBoundingElement(
       XAN2DBoundingBox(0.0f, static_cast<float>(VW), 0.0f, static_cast<float>(VH)));
@@ -281,6 +280,8 @@ void XANMMediaImage2DViewer::RefreshView(unsigned char navigatorFlag) {
   UpdateScrollBars();
   UpdateZoomText();
   UpdateMoveButtons();
+  // The grid is drawn over the picture as it is copied to the screen.
+  if (GetMainViewer()) GetMainViewer()->SetPixelGrid(GridShown && Zoom >= kGridFromZoom ? Zoom : 0);
   Draw();
   UpdateStatusLine();
   UpdateNavigator(navigatorFlag);

@@ -139,7 +139,6 @@ class XANMMediaImage2DViewer : public XANViewer {
   void ScrollBy(double dx, double dy);
   // Zoom steps (positive: in) about the picture pixel under view position (px, py).
   void ZoomAtPointer(int steps, double px, double py);
-  void DrawGrid(XANPixelImage* displayed) const;
   void UpdateStatusLine();
   void OnGrid(XANCommand* sender, XANNotification* notification, XANClientData data);
 

@@ -2,7 +2,9 @@
 // wheel, pans, the pixel grid and the status line.
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/image/XANPixelImage.h"
 #include "platform/toolkit/XANDlgLabel.h"
@@ -102,37 +104,6 @@ void XANMMediaImage2DViewer::SetGridShown(bool shown) {
 
 void XANMMediaImage2DViewer::OnGrid(XANCommand*, XANNotification*, XANClientData) {
   SetGridShown(!GridShown);
-}
-
-namespace {
-// A grid pixel: the pixel darkened when it is light and lightened when it is dark, so the
-// line shows on any colour; a mostly transparent pixel (over the checkerboard) gets a grey.
-void GridInk(unsigned char* p) {
-  if (p[3] < 128) {
-    p[0] = p[1] = p[2] = 96;
-    p[3] = 255;
-    return;
-  }
-  const int luma = (p[0] * 3 + p[1] * 6 + p[2]) / 10;
-  for (int c = 0; c < 3; ++c)
-    p[c] = static_cast<unsigned char>(luma > 127 ? p[c] * 3 / 5 : p[c] + (255 - p[c]) * 2 / 5);
-  p[3] = 255;
-}
-}  // namespace
-
-void XANMMediaImage2DViewer::DrawGrid(XANPixelImage* displayed) const {
-  const int w = displayed->GetWidth(), h = displayed->GetHeight();
-  unsigned char* pixels = displayed->GetPixelsToModify();
-  if (!pixels || displayed->GetFormat() != XANPixelImage::kRGBA) return;
-  // Blocks start at the view's bottom-left corner: the first column and row of each.
-  for (int y = 0; y < h; ++y) {
-    unsigned char* row = pixels + static_cast<std::size_t>(y) * w * 4;
-    if (y % Zoom == 0) {
-      for (int x = 0; x < w; ++x) GridInk(row + static_cast<std::size_t>(x) * 4);
-    } else {
-      for (int x = 0; x < w; x += Zoom) GridInk(row + static_cast<std::size_t>(x) * 4);
-    }
-  }
 }
 
 void XANMMediaImage2DViewer::InterpretPan(double dx, double dy) {

@@ -64,6 +64,10 @@ class XANRender {
   // Backdrop of pixel pictures: squares of that many framebuffer pixels in greys 204 (the
   // square of pixel (0, 0)) and 153; 0, the default, blends over the framebuffer.
   void SetCheckerboard(int square) { checker_ = square > 0 ? square : 0; }
+  // A pixel grid over pixel pictures: the framebuffer columns and rows that are multiples of
+  // period, where a picture is drawn, in a colour that stands out from the pixel (a light one
+  // darkened, a dark one lightened, a mostly transparent one grey); 0, the default: none.
+  void SetPixelGrid(int period) { grid_ = period > 0 ? period : 0; }
 
   // Model-space drawing with the current attributes.
   void DrawRectangle(float x0, float y0, float x1, float y1, int filled);
@@ -103,4 +107,5 @@ class XANRender {
   XANGraphicAttributeSet attributes_;
   int pixelImageCalls_ = 0;
   int checker_ = 0;
+  int grid_ = 0;
 };

@@ -21,8 +21,8 @@
 // light) instead of over what lies beneath them, so that transparent pixels can be told from
 // the background; opaque pixels look the same either way. Off (0) by default.
 //
-// Resize changes the framebuffer's size (its pixels until the next Draw are the background);
-// a size that cannot be allocated leaves everything as it was.
+// Resize changes the framebuffer's size (its pixels are undefined until the next Draw); a size
+// that cannot be allocated leaves everything as it was.
 //
 // Picking tolerance: 1.5 pixels, in model units.
 //
@@ -74,6 +74,9 @@ class XANViz2DViewer : public XANBaseUnknown {
   // Square side in framebuffer pixels; 0 switches the checkerboard off.
   void SetCheckerboard(int square) { checker_ = square > 0 ? square : 0; }
   int GetCheckerboard() const { return checker_; }
+  // A pixel grid of that period over pixel pictures (XANRender::SetPixelGrid); 0: none.
+  void SetPixelGrid(int period) { grid_ = period > 0 ? period : 0; }
+  int GetPixelGrid() const { return grid_; }
   // False (and nothing changed) when the new framebuffer cannot be allocated.
   bool Resize(int width, int height);
 
@@ -96,6 +99,7 @@ class XANViz2DViewer : public XANBaseUnknown {
   float background_[4] = {0, 0, 0, 1};
   int graduated_ = 0;
   int checker_ = 0;
+  int grid_ = 0;
   int localTransformation_ = 1;
   double frame_[4] = {0, 1, 0, 1};
   int drawCount_ = 0;
