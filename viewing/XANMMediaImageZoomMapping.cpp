@@ -30,8 +30,9 @@ void XANMMediaImageZoomMapping::PixelCentre(int x, int y, double& vx, double& vy
     vx = static_cast<double>(x - originX_) * f + 0.5;
     vy = static_cast<double>(y - originY_) * f + 0.5;
   } else {
-    vx = f > 0 ? (x - originX_) / f + 0.5 : 0.5;
-    vy = f > 0 ? (y - originY_) / f + 0.5 : 0.5;
+    // The view pixel whose sample it is: whole view pixels.
+    vx = f > 0 ? static_cast<double>((x - originX_) / f) + 0.5 : 0.5;
+    vy = f > 0 ? static_cast<double>((y - originY_) / f) + 0.5 : 0.5;
   }
 }
 
