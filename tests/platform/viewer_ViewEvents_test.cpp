@@ -95,6 +95,19 @@ TEST_F(ViewerViewEvents, ANewSizeResizesTheFramebufferAndKeepsOneUnitAPixel) {
   EXPECT_TRUE(viewer_->Take().empty());
 }
 
+TEST_F(ViewerViewEvents, ASizeThatCannotBeHadChangesNothing) {
+  XANInputDriver d(host_);
+  const std::size_t budget = XANPixelImage::GetMemoryBudget();
+  XANPixelImage::SetMemoryBudget(64 * 64 * 4);
+  const bool resized = d.ResizeView("View", 100, 100);
+  XANPixelImage::SetMemoryBudget(budget);
+  ASSERT_TRUE(resized);  // the event happened; the framebuffer could not follow
+  EXPECT_TRUE(viewer_->Take().empty());
+  EXPECT_EQ(viewer_->GetMainViewer()->GetFramebuffer()->GetWidth(), 40);
+  EXPECT_EQ(viewer_->GetMainViewer()->GetFramebuffer()->GetHeight(), 30);
+  EXPECT_EQ(viewer_->GetWidth(), 40);
+}
+
 TEST_F(ViewerViewEvents, WheelsReachTheViewerWithTheirUnitAndModifiers) {
   XANInputDriver d(host_);
   ASSERT_TRUE(d.Wheel("View", 10.5, 5.5, 0, 1.5, XANModCtrl));
