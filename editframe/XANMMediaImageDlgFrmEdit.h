@@ -23,6 +23,7 @@ struct XANToolStroke;
 class XANDlgFile;
 class XANIndicator;
 class XANKeybdEvent;
+class XANDlgLabel;
 class XANMMediaImage2DViewer;
 class XANMMediaImageDlgColorAdjust;
 class XANMMediaImageDlgColorEdit;
@@ -124,6 +125,7 @@ class XANMMediaImageDlgFrmEdit : public XANDlgFrame {
   XANDlgFile* GetSaveDialog() const { return SaveDialog; }
   XANMMediaImageDlgInfo* GetInfoDialog() const { return InfoDialog; }
   XANMMediaImageDlgColorAdjust* GetColorAdjust() const { return ColorAdjust; }
+  XANDlgLabel* GetStatusLine() const { return StatusLine; }
 
  private:
   // Construction steps (assembly).
@@ -134,6 +136,7 @@ class XANMMediaImageDlgFrmEdit : public XANDlgFrame {
   void BuildColorEdit();
   void BuildColors();
   void BuildToolBar();
+  void BuildStatusLine();
   void LinkToolBar();
   void LayOut();
   void DetachViewer();
@@ -266,4 +269,5 @@ class XANMMediaImageDlgFrmEdit : public XANDlgFrame {
   XANMMediaImageDlgInfo* InfoDialog = nullptr;
   XANMMediaImageDlgColorAdjust* ColorAdjust = nullptr;
   XANEditHistory History;
+  XANDlgLabel* StatusLine = nullptr;  // the pointer's pixel, colour, zoom and picture size
 };

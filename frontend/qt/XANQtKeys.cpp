@@ -32,6 +32,9 @@ bool XANQtKeys::Translate(const QKeyEvent& key, XANKeybdEvent& event) {
     case Qt::Key_Escape:
       code = XANKeybdEvent::kEscape;
       break;
+    case Qt::Key_Apostrophe:  // Ctrl+' shows the viewer's pixel grid
+      code = '\'';
+      break;
     default:
       // Letters (tool shortcuts and colour keys) as their upper-case character codes.
       if (key.key() < Qt::Key_A || key.key() > Qt::Key_Z) return false;
@@ -42,9 +45,9 @@ bool XANQtKeys::Translate(const QKeyEvent& key, XANKeybdEvent& event) {
   // Alt and Meta have no code of their own: such a letter is not the editor's. Ctrl with a
   // letter is a shortcut of the window (Ctrl+Z), not a tool letter.
   const bool editorKey = code < 0x80;  // Escape and the letters
-  if (editorKey && (modifiers & (Qt::AltModifier | Qt::MetaModifier | Qt::ControlModifier))) {
-    return false;
-  }
+  const bool letter = code >= 'A' && code <= 'Z';
+  if (editorKey && (modifiers & (Qt::AltModifier | Qt::MetaModifier))) return false;
+  if (letter && (modifiers & Qt::ControlModifier)) return false;
   unsigned long modifier = XANKeybdEvent::kNoModifier;
   if (modifiers & Qt::ControlModifier) {
     modifier = XANKeybdEvent::kCtrl;

@@ -192,6 +192,10 @@ ICONS = {
 <path d="M12 4.5L14.5 12H9.5Z" fill="{RED}" {st(1)}/>
 <path d="M12 19.5L14.5 12H9.5Z" fill="{GREY}" {st(1)}/>
 <circle cx="12" cy="12" r="1.2" fill="{INK}"/>'''),
+    "I_Grid": svg(f'''
+<rect x="3.5" y="3.5" width="17" height="17" rx="1.5" fill="{PAPER}" {STROKE}/>
+<rect x="9.17" y="9.17" width="5.67" height="5.67" fill="{BLUE}"/>
+<path d="M9.17 3.5V20.5M14.83 3.5V20.5M3.5 9.17H20.5M3.5 14.83H20.5" fill="none" {st(1)}/>'''),
 }
 
 
