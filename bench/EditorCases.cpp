@@ -2,6 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -72,6 +74,51 @@ void BM_BrushDrag(benchmark::State& state) {
   if (picture) picture->Release();
 }
 BENCHMARK(BM_BrushDrag)->Arg(512)->Arg(4096)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// What recording costs a Brush drag: two editors side by side, one keeping no history
+// (XAN_HISTORY_BUDGET=0), dragged in turn event for event so that both meet the same load on a
+// shared machine. The time is the editor with the history; the counter "history_ratio" is its
+// time over the other's.
+void BM_BrushDragHistoryCost(benchmark::State& state) {
+  const int side = static_cast<int>(state.range(0));
+  XANPixelImage* picture = MakeUniformPicture(side, kWhite);
+  BenchHost with, without;
+  bool ready = picture && with.Launch(*picture);
+  ::setenv("XAN_HISTORY_BUDGET", "0", 1);
+  ready = ready && without.Launch(*picture);
+  ::unsetenv("XAN_HISTORY_BUDGET");
+  for (BenchHost* host : {&with, &without}) {
+    ready = ready && host->ChooseTool("EditMode/Brush") && host->ChooseTool("Brushes/Point3");
+    host->SetZoom(1);
+    ready = ready && host->PressAt(100, 100);
+  }
+  if (!ready) state.SkipWithError("the editors could not be set up");
+  using Clock = std::chrono::steady_clock;
+  Clock::duration on{}, off{};
+  int x = 100, dx = 3;
+  for (auto _ : state) {
+    x += dx;
+    if (x > 400 || x < 100) dx = -dx;
+    const Clock::time_point t0 = Clock::now();
+    with.DragTo(x, 100 + (x % 40));
+    const Clock::time_point t1 = Clock::now();
+    without.DragTo(x, 100 + (x % 40));
+    on += t1 - t0;
+    off += Clock::now() - t1;
+  }
+  with.ReleaseAt(x, 100);
+  without.ReleaseAt(x, 100);
+  if (off.count() > 0) {
+    state.counters["history_ratio"] =
+        static_cast<double>(on.count()) / static_cast<double>(off.count());
+  }
+  if (picture) picture->Release();
+}
+BENCHMARK(BM_BrushDragHistoryCost)
+    ->Arg(512)
+    ->Arg(4096)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // A fill of a uniform picture (a click of the Fill tool). Between fills, Clear makes the
 // picture uniform in the other colour again, untimed.

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,68 @@ void BM_SavePng(benchmark::State& state) {
   SaveCase(state, XANMMediaImageFileManager::kPNG, "a.png");
 }
 BENCHMARK(BM_SavePng)->Arg(2000)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// An icon: the photo inside a disc with a soft edge, transparent around it.
+XANPixelImage* MakeIconPicture(int side) {
+  XANPixelImage* picture = MakePhotoPicture(side);
+  unsigned char* p = picture ? picture->GetPixelsToModify() : nullptr;
+  if (!p) return picture;
+  const double r = side * 0.45, c = (side - 1) / 2.0;
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x, p += 4) {
+      const double d = std::hypot(x - c, y - c);
+      const double a = d < r - 2 ? 1.0 : d > r + 2 ? 0.0 : (r + 2 - d) / 4;
+      p[3] = static_cast<unsigned char>(a * 255);
+      if (p[3] == 0) p[0] = p[1] = p[2] = 0;
+    }
+  }
+  return picture;
+}
+
+// The same icon saved as an icon file (all seven sizes) and as PNG, and each read back.
+void IconCase(benchmark::State& state, int type, const char* name, bool read) {
+  const int side = static_cast<int>(state.range(0));
+  XANPixelImage* picture = MakeIconPicture(side);
+  const std::string path = OutputPath(name);
+  if (!picture ||
+      XANMMediaImageFileManager::Write(picture, XANUnicodeString(path.c_str()), type) != 0) {
+    state.SkipWithError("no picture");
+  }
+  for (auto _ : state) {
+    if (read) {
+      XANPixelImage* back = XANMMediaImageFileManager::Read(path.c_str());
+      if (!back) {
+        state.SkipWithError("the read failed");
+        break;
+      }
+      back->Release();
+    } else if (XANMMediaImageFileManager::Write(picture, XANUnicodeString(path.c_str()), type) !=
+               0) {
+      state.SkipWithError("the write failed");
+      break;
+    }
+  }
+  state.counters["bytes"] = FileSize(path);
+  ::unlink(path.c_str());
+  if (picture) picture->Release();
+}
+
+void BM_SaveIconIco(benchmark::State& state) {
+  IconCase(state, XANMMediaImageFileManager::kICO, "icon.ico", false);
+}
+BENCHMARK(BM_SaveIconIco)->Arg(256)->UseRealTime()->Unit(benchmark::kMicrosecond);
+void BM_SaveIconPng(benchmark::State& state) {
+  IconCase(state, XANMMediaImageFileManager::kPNG, "icon.png", false);
+}
+BENCHMARK(BM_SaveIconPng)->Arg(256)->UseRealTime()->Unit(benchmark::kMicrosecond);
+void BM_ReadIconIco(benchmark::State& state) {
+  IconCase(state, XANMMediaImageFileManager::kICO, "read.ico", true);
+}
+BENCHMARK(BM_ReadIconIco)->Arg(256)->UseRealTime()->Unit(benchmark::kMicrosecond);
+void BM_ReadIconPng(benchmark::State& state) {
+  IconCase(state, XANMMediaImageFileManager::kPNG, "read.png", true);
+}
+BENCHMARK(BM_ReadIconPng)->Arg(256)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 // The same opaque picture through libpng with nothing set but what the picture needs (8-bit
 // RGB, top row first).

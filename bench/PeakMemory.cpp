@@ -1,6 +1,8 @@
-// rasterpad_peakmem: the editing run whose peak resident memory bench/run checks. It launches
+// rasterpad_peakmem: the editing runs whose peak resident memory bench/run checks. It launches
 // an editor on a side × side picture (4096 unless given), opens the navigator, makes a number
-// of preview drags of the Line tool (200 unless given) and commits the line, then prints
+// of preview drags of the Line tool (200 unless given) and commits the line; with --strokes
+// first, it draws that many Brush strokes at 1:1 instead (each a step the history keeps).
+// Then it prints
 //   picture_bytes <bytes of one RGBA picture>
 //   peak_bytes <the kernel's high-water mark of resident memory (VmHWM)>
 
@@ -27,11 +29,29 @@ long long PeakResidentBytes() {
 
 }  // namespace
 
+// Brush strokes of a few events each, over the part of the picture in view at 1:1.
+int Strokes(BenchHost& host, int count) {
+  int failures = !host.ChooseTool("EditMode/Brush") + !host.ChooseTool("Brushes/Square3");
+  host.SetZoom(1);
+  for (int i = 0; i < count; ++i) {
+    const int x = 20 + (i * 37) % 540, y = 20 + (i * 53) % 400;
+    failures += !host.PressAt(x, y);
+    for (int j = 1; j <= 5; ++j) failures += !host.DragTo(x + j * 7, y + (j * j) % 30);
+    failures += !host.ReleaseAt(x + 40, y + 10);
+  }
+  return failures;
+}
+
 int main(int argc, char** argv) {
+  const bool strokes = argc > 1 && std::strcmp(argv[1], "--strokes") == 0;
+  if (strokes) {
+    --argc;
+    ++argv;
+  }
   const int side = argc > 1 ? std::atoi(argv[1]) : 4096;
   const int drags = argc > 2 ? std::atoi(argv[2]) : 200;
   if (side < 16 || drags < 0) {
-    std::fprintf(stderr, "usage: rasterpad_peakmem [side [drags]]\n");
+    std::fprintf(stderr, "usage: rasterpad_peakmem [--strokes] [side [count]]\n");
     return 2;
   }
   XANPixelImage* picture = MakeUniformPicture(side, 0xFFFFFFFFu);
@@ -40,7 +60,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   int failures = 0;
-  {
+  if (strokes) {
+    BenchHost host;
+    failures += !host.Launch(*picture);
+    failures += Strokes(host, drags);
+  } else {
     BenchHost host;
     failures += !host.Launch(*picture);
     failures += !host.ChooseTool("EditMode/Line");

@@ -38,6 +38,8 @@ enum ImageCommand : std::int32_t {
   ImageCommandClear = 9,
   ImageCommandFlip = 10,
   ImageCommandBrightness = 14,
+  ImageCommandUndo = 15,
+  ImageCommandRedo = 16,
   ImageCommandMirror = 20,
   ImageCommandRotateLeft = 21,
   ImageCommandRotateRight = 22,

@@ -15,15 +15,17 @@ constexpr std::uint32_t kIconStyle = 0x800;
 constexpr unsigned long long kDialogStyle = 0x40600;
 
 // The combo's lines; the index is the SizeChoice value, 0 leaves the size to the spinners.
-constexpr int kPresetCount = 7;
+constexpr int kPresetCount = 9;
 const char* const kPresetLines[kPresetCount] = {"Custom",
                                                 "16 x 16 - Small",
                                                 "22 x 22 - Normal ZW",
                                                 "24 x 24",
                                                 "32 x 32 - Standard",
                                                 "48 x 48 - Large",
-                                                "64 x 64 - Very Large"};
-const int kPresetSides[kPresetCount] = {0, 16, 22, 24, 32, 48, 64};
+                                                "64 x 64 - Very Large",
+                                                "128 x 128",
+                                                "256 x 256"};
+const int kPresetSides[kPresetCount] = {0, 16, 22, 24, 32, 48, 64, 128, 256};
 
 // A spinner's value as a size: its whole part, kept within what an int holds and never
 // negative, so an out-of-range value cannot overflow the conversion.

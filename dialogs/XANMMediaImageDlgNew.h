@@ -40,7 +40,7 @@ class XANMMediaImageDlgNew : public XANDlgDialog {
   std::uint32_t style_;
 
  public:
-  // Index of the chosen combo line: 0 custom (the spinners count), 1..6 a preset size.
+  // Index of the chosen combo line: 0 custom (the spinners count), 1..8 a preset size.
   int SizeChoice = 0;
 
  private:

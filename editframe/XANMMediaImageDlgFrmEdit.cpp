@@ -41,11 +41,12 @@ XANMMediaImageDlgFrmEdit::XANMMediaImageDlgFrmEdit(XANDialog* parent, const XANS
   }
   InstallImage(picture);
   BuildChildren();
+  UpdateHistoryButtons();
   UpdateTitle();
 }
 
 XANMMediaImageDlgFrmEdit::~XANMMediaImageDlgFrmEdit() {
-  if (XANEditJournal* journal = XANGetEditJournal()) journal->EditorClosed(GetDialogFather());
+  if (XANEditJournal* journal = XANGetEditJournal()) journal->EditorClosed(this);
   delete[] PathBuffer;
   PathBuffer = nullptr;
   if (Image) Image->Release();
@@ -79,11 +80,16 @@ void XANMMediaImageDlgFrmEdit::InstallImage(const XANPixelImage* picture) {
   ReleasePiece();
   if (Viewer) Viewer->SetSelection(false, 0, 0, 0, 0);
   picture->GetSize(ImageWidth, ImageHeight);
+  // The picture installed is the starting state of the history, not a step.
+  GestureRunning = false;
+  History.Reset(Modified == 0);
   if (Viewer && Image) {
     Viewer->SetImage(Image, 1);
     if (PreviewFrame) PreviewFrame->Refresh(Image);
   }
+  UpdateHistoryButtons();
   UpdateTitle();
+  ReportModified();
 }
 
 bool XANMMediaImageDlgFrmEdit::SetPath(const XANUnicodeString& path) {
@@ -104,8 +110,12 @@ void XANMMediaImageDlgFrmEdit::ShowPicture(XANPixelImage* picture) {
 }
 
 void XANMMediaImageDlgFrmEdit::MarkUnsaved() {
-  Modified = 1;
-  UpdateTitle();
+  // A picture brought back from a recovery file: no state of its history is the saved one, so
+  // undoing back to the start still shows the mark.
+  History.Reset(false);
+  UpdateHistoryButtons();
+  Mark();
+  ReportModified();
 }
 
 void XANMMediaImageDlgFrmEdit::UpdateTitle() {

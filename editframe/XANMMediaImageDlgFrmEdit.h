@@ -11,9 +11,11 @@
 //   XANMMediaImageDlgFrmEditKeys.cpp      the keys and the ends of a shape or chain
 //   XANMMediaImageDlgFrmEditCommands.cpp  the command bar's commands and the colour edit launch
 //   XANMMediaImageDlgFrmEditSave.cpp      Save: the file dialog, overwrite question, writing
+//   XANMMediaImageDlgFrmEditHistory.cpp   the door every change passes, undo and redo, the mark
 //   XANMMediaImageDlgFrmEditSelection.cpp the selection, its keys, the picture's geometry
 
 #include "common/XANMMediaImageEditTypes.h"
+#include "editframe/XANEditHistory.h"
 #include "platform/toolkit/XANDlgFrame.h"
 
 class XAN2DIndication;
@@ -21,6 +23,8 @@ struct XANMMediaImageTool;
 struct XANToolStroke;
 class XANDlgFile;
 class XANIndicator;
+class XANKeybdEvent;
+class XANDlgLabel;
 class XANMMediaImage2DViewer;
 class XANMMediaImageDlgColorAdjust;
 class XANMMediaImageDlgColorEdit;
@@ -61,6 +65,21 @@ class XANMMediaImageDlgFrmEdit : public XANDlgFrame {
   // without reframing.
   void ShowPicture(XANPixelImage* picture);
 
+  // Undo and redo (the command bar's buttons, Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y). They do
+  // nothing during a gesture, while the colour adjust dialog is open or with nothing to do.
+  void Undo();
+  void Redo();
+  bool CanUndo() const;
+  bool CanRedo() const;
+  // The door for a change of size: picture (RGBA, the frame takes the reference) replaces the
+  // working picture as one step that keeps both. Refused (and released) during a gesture or
+  // an open colour adjustment.
+  void ReplacePicture(XANPixelImage* picture);
+  // A key the editor window did not give to a control: the undo and redo shortcuts. True
+  // when it was one of them.
+  bool InterpretWindowKey(const XANKeybdEvent& key);
+  const XANEditHistory& GetHistory() const { return History; }
+
   // Preview side for an icon of that size (m + 2 up to m = 100, else 100).
   static int PreviewSide(int width, int height);
 
@@ -71,6 +90,8 @@ class XANMMediaImageDlgFrmEdit : public XANDlgFrame {
   bool OpenSaveDialog();
   int ConfirmOverwrite();
   bool WriteImage();
+  // "Could not save FILE: REASON", after a write that failed (error: the system's number).
+  void TellSaveFailed(const char* path, const XANUnicodeString& reason);
   void ShowProperties();
   void OpenColorAdjust();
   // The picture's geometry; with a selection, Mirror and Rotate act on it only.
@@ -126,6 +147,7 @@ class XANMMediaImageDlgFrmEdit : public XANDlgFrame {
   XANDlgFile* GetSaveDialog() const { return SaveDialog; }
   XANMMediaImageDlgInfo* GetInfoDialog() const { return InfoDialog; }
   XANMMediaImageDlgColorAdjust* GetColorAdjust() const { return ColorAdjust; }
+  XANDlgLabel* GetStatusLine() const { return StatusLine; }
 
  private:
   // Construction steps (assembly).
@@ -136,6 +158,7 @@ class XANMMediaImageDlgFrmEdit : public XANDlgFrame {
   void BuildColorEdit();
   void BuildColors();
   void BuildToolBar();
+  void BuildStatusLine();
   void LinkToolBar();
   void LayOut();
   void DetachViewer();
@@ -173,16 +196,17 @@ class XANMMediaImageDlgFrmEdit : public XANDlgFrame {
   void RestorePreview(int x0, int y0, int x1, int y1);
   void ReleasePiece();
   bool InsidePiece(int x, int y) const;
-  // A change of the pixels [x0, x1) × [y0, y1) by change (Image), shown and marked as one step.
+  // A change of the pixels [x0, x1) × [y0, y1) by change (Image), through the one door.
   template <class Change>
   void ChangeRegion(int x0, int y0, int x1, int y1, Change&& change) {
     if (!Image || x0 >= x1 || y0 >= y1) return;
-    change(*Image);
-    ShowPicture(Image);
-    Mark();
+    ChangePicture(XANEditArea{x0, y0, x1, y1}.Clipped(ImageWidth, ImageHeight),
+                  std::forward<Change>(change));
   }
   // picture (RGBA; the frame takes the reference) becomes the working picture as one step.
   void ReplaceImage(XANPixelImage* picture);
+  // After a change of size: a selection that no longer lies on the picture goes.
+  void FitSelection();
 
   // Drawing steps, by the tool's row.
   void ReadPoint(const XAN2DIndication& point, int& x, int& y);
@@ -205,10 +229,41 @@ class XANMMediaImageDlgFrmEdit : public XANDlgFrame {
   void Render(const XANMMediaImageTool& tool, XANPixelImage* target, bool mark,
               bool global = false);
   XANToolStroke MakeStroke(bool mark) const;
+  // What the tool's render function may write for the current anchor and point.
+  XANEditArea AreaOf(const XANMMediaImageTool& tool, bool mark, bool global = false) const;
   // A fresh scratch copy of the working picture in PreviewImage (null when none).
   XANPixelImage* MakeScratchCopy();
-  // Modified := 1 and a new title.
-  void Mark();
+
+  // The one door: every change of the working picture passes here. area is what the change
+  // may write (clipped to the picture); its old pixels are kept, change (Image) is applied,
+  // the picture is shown and marked. Inside an open step (a gesture from press to release, an
+  // open colour adjust dialog) the change joins it; otherwise it is a step of its own.
+  template <class Change>
+  void ChangePicture(const XANEditArea& area, Change&& change) {
+    if (!Image) return;
+    const bool own = OpenChange(area);
+    change(*Image);
+    CloseChange(own);
+  }
+  bool OpenChange(const XANEditArea& area);
+  void CloseChange(bool own);
+  XANEditArea WholePicture() const { return XANEditArea{0, 0, ImageWidth, ImageHeight}; }
+  // A step that later changes join until EndStep: a gesture, the colour adjust dialog.
+  void BeginStep();
+  // keepUnchanged false: a step that left every pixel as it was is no step.
+  void EndStep(bool keepUnchanged = true);
+  // The mark follows the history: Modified is whether the picture differs from the state last
+  // opened or saved; the title, the undo and redo buttons follow.
+  // True when the mark changed.
+  bool Mark();
+  void UpdateHistoryButtons();
+  // Shows the picture after an undo or redo; resized: reframed, with its new size.
+  void ShowMoved(bool resized);
+  // Mark, then tell the journal: the pixels that changed, or else a change of the mark.
+  void MarkAndReport(const XANEditArea& changed);
+  // Tells the edit journal, when one is installed.
+  void ReportChange(const XANEditArea& area);
+  void ReportModified();
   // The drawing colours as RGBA words (alpha 255); 0 without drawing colours.
   unsigned int PenColor() const;
   unsigned int FillColor() const;
@@ -262,6 +317,8 @@ class XANMMediaImageDlgFrmEdit : public XANDlgFrame {
   XANDlgFile* SaveDialog = nullptr;
   XANMMediaImageDlgInfo* InfoDialog = nullptr;
   XANMMediaImageDlgColorAdjust* ColorAdjust = nullptr;
+  XANEditHistory History;
+  XANDlgLabel* StatusLine = nullptr;  // the pointer's pixel, colour, zoom and picture size
   // The selection, clipped to the picture, and whether the running Select gesture dragged.
   unsigned char SelectionSet = 0;
   unsigned char SelectionDragged = 0;

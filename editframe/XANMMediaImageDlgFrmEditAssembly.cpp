@@ -10,6 +10,7 @@
 #include "panels/XANMMediaImageDlgFrmPalette.h"
 #include "panels/XANMMediaImageDlgFrmToolBar.h"
 #include "platform/image/XANMMediaImageDlgFrmPreview.h"
+#include "platform/toolkit/XANDlgLabel.h"
 #include "platform/viewer/XANManipulator.h"
 #include "viewing/XANMMediaImage2DViewer.h"
 
@@ -23,7 +24,7 @@ constexpr int kImageViewerHeight = 450;
 constexpr unsigned long kViewerStyle = 0xA;
 
 // Grid: rows and columns of the panels; kind 1 sits on the line, kind 5 also stretches.
-constexpr int kTopRow = 0, kMiddleRow = 2, kPreviewRow = 3, kBottomRow = 4;
+constexpr int kTopRow = 0, kMiddleRow = 2, kPreviewRow = 3, kBottomRow = 4, kStatusRow = 6;
 constexpr int kLeftColumn = 0, kRightColumn = 2;
 
 // What the viewer sends up for a key it does not take.
@@ -38,6 +39,7 @@ void XANMMediaImageDlgFrmEdit::BuildChildren() {
   BuildColorEdit();
   BuildColors();
   BuildToolBar();
+  BuildStatusLine();
   LayOut();
 }
 
@@ -108,6 +110,13 @@ void XANMMediaImageDlgFrmEdit::BuildToolBar() {
   if (ToolBar) LinkToolBar();
 }
 
+void XANMMediaImageDlgFrmEdit::BuildStatusLine() {
+  StatusLine = new (std::nothrow) XANDlgLabel(this, "StatusLine");
+  if (!StatusLine) return;
+  StatusLine->SetTitle(XANUnicodeString());
+  if (Viewer) Viewer->SetStatusLine(StatusLine);
+}
+
 void XANMMediaImageDlgFrmEdit::LinkToolBar() {
   // From now on the tool bar writes every choice straight into these fields; the frame never
   // writes them back and reads them afresh at every gesture.
@@ -136,6 +145,12 @@ void XANMMediaImageDlgFrmEdit::LayOut() {
   SetVerticalAttachment(kLeftColumn, XANAttachment::kStretch,
                         {ToolBar, PreviewFrame, DrawingColors});
   SetVerticalAttachment(kRightColumn, XANAttachment::kStretch, {Viewer, Palette});
+  // The status line along the bottom, under both columns.
+  if (StatusLine) {
+    SetHorizontalAttachment(kStatusRow, XANAttachment::kSit, {StatusLine});
+    SetVerticalAttachment(kLeftColumn, XANAttachment::kSit, {StatusLine});
+    SetVerticalAttachment(kRightColumn, XANAttachment::kExtend, {StatusLine});
+  }
 }
 
 void XANMMediaImageDlgFrmEdit::DetachViewer() {
@@ -148,5 +163,6 @@ void XANMMediaImageDlgFrmEdit::DetachViewer() {
   }
   if (Viewer && XANCommand::IsAlive(Viewer)) RemoveAnalyseNotificationCB(Viewer, kViewerKeyEvent);
   Indicator = nullptr;
+  if (Viewer && XANCommand::IsAlive(Viewer)) Viewer->SetStatusLine(nullptr);
   Viewer = nullptr;
 }

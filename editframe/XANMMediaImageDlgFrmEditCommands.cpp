@@ -50,6 +50,12 @@ void XANMMediaImageDlgFrmEdit::OnImageCommand(XANCommand* sender, XANNotificatio
     case ImageCommandBrightness:
       OpenColorAdjust();
       break;
+    case ImageCommandUndo:
+      Undo();
+      break;
+    case ImageCommandRedo:
+      Redo();
+      break;
     case ImageCommandMirror:
       MirrorImage();
       break;
@@ -79,29 +85,31 @@ int XANMMediaImageDlgFrmEdit::ConfirmClear() {
 }
 
 void XANMMediaImageDlgFrmEdit::ClearImage() {
-  if (!Image) return;
-  XANMMIHelperRGBA(Image).Clear(FillColor());
-  ShowPicture(Image);
-  Mark();
+  if (!Image || GestureRunning) return;
+  ChangePicture(WholePicture(),
+                [this](XANPixelImage& picture) { XANMMIHelperRGBA(&picture).Clear(FillColor()); });
 }
 
 void XANMMediaImageDlgFrmEdit::FlipImage() {
-  if (!Image) return;
+  if (!Image || GestureRunning) return;
   int x0, y0, x1, y1;
   if (GetSelection(x0, y0, x1, y1)) {
     ChangeRegion(x0, y0, x1, y1,
                  [&](XANPixelImage& image) { XANPixelGeometry::Flip(image, x0, y0, x1, y1); });
     return;
   }
-  Image->InvertLineProgression();
-  ShowPicture(Image);
-  Mark();
+  ChangePicture(WholePicture(), [](XANPixelImage& picture) { picture.InvertLineProgression(); });
 }
 
 // The panel takes its own reference to the picture, so a new picture installed while it is
 // open cannot pull the pixels from under it.
 void XANMMediaImageDlgFrmEdit::ShowProperties() {
   if (!Image) return;
+  // One properties window at a time: another press brings it to the front.
+  if (InfoDialog && XANCommand::IsAlive(InfoDialog) && !InfoDialog->IsDestructionRequested()) {
+    InfoDialog->Raise();
+    return;
+  }
   InfoDialog =
       new (std::nothrow) XANMMediaImageDlgInfo(this, "InfoDlg", Image, PathBuffer, kInfoStyle);
   if (!InfoDialog) return;
@@ -118,31 +126,48 @@ void XANMMediaImageDlgFrmEdit::OnInfoOk(XANCommand* sender, XANNotification* not
   if (sender == InfoDialog) InfoDialog = nullptr;
 }
 
+// While the dialog is open the editor is its: the frame's panels are insensitive (the dialog
+// is modal to its editor) and gestures, commands and undo are refused, so Cancel can put
+// back the picture it opened on without losing anything done since. Whatever its Applies
+// and OK leave is one step, whose old pixels are kept here, before the dialog writes.
 void XANMMediaImageDlgFrmEdit::OpenColorAdjust() {
-  if (!Image) return;
+  if (!Image || GestureRunning) return;
+  if (ColorAdjust && XANCommand::IsAlive(ColorAdjust)) {
+    ColorAdjust->Raise();
+    return;
+  }
   ColorAdjust = new (std::nothrow) XANMMediaImageDlgColorAdjust(this, Image, true);
   if (!ColorAdjust) return;
   AddAnalyseNotificationCB(ColorAdjust, XANGetMMIUpdateNotification(),
                            &XANMMediaImageDlgFrmEdit::OnColorAdjusted, nullptr);
   AddAnalyseNotificationCB(ColorAdjust, ColorAdjust->GetWindCloseNotification(),
                            &XANMMediaImageDlgFrmEdit::OnColorAdjustClosed, nullptr);
+  BeginStep();
+  History.Touch(*Image, WholePicture());
+  SetSensitivity(XANDialog::kDisabled);
   ColorAdjust->SetVisibility(XANDialog::kShown);
 }
 
-// The dialog changed Image in place (or put its pixels back): show it and mark. Only an open
-// dialog still has this callback, even when a newer one is the one named by ColorAdjust.
-void XANMMediaImageDlgFrmEdit::OnColorAdjusted(XANCommand*, XANNotification*, XANClientData) {
+// The dialog changed Image in place (or put its pixels back), inside the step opened with
+// it: show the picture and mark it.
+void XANMMediaImageDlgFrmEdit::OnColorAdjusted(XANCommand* sender, XANNotification*,
+                                               XANClientData) {
+  if (!Image || sender != ColorAdjust) return;
+  History.Touch(*Image, WholePicture());
   ShowPicture(Image);
   Mark();
 }
 
-// Stop listening to the dialog that closed; a newer dialog named by ColorAdjust keeps its
-// callbacks and its reference.
+// The dialog closed: its step ends (none when Cancel put the picture back) and the editor is
+// the user's again.
 void XANMMediaImageDlgFrmEdit::OnColorAdjustClosed(XANCommand* sender,
                                                    XANNotification* notification, XANClientData) {
   RemoveAnalyseNotificationCB(sender, XANGetMMIUpdateNotification());
   RemoveAnalyseNotificationCB(sender, notification);
-  if (sender == ColorAdjust) ColorAdjust = nullptr;
+  if (sender != ColorAdjust) return;
+  ColorAdjust = nullptr;
+  EndStep(false);
+  SetSensitivity(8);
 }
 
 void XANMMediaImageDlgFrmEdit::OnColorEdit(XANCommand* sender, XANNotification*, XANClientData) {
@@ -154,8 +179,8 @@ void XANMMediaImageDlgFrmEdit::OnColorEdit(XANCommand* sender, XANNotification*,
     frame = Palette;
   }
   if (!frame) return;
-  int red = 0, green = 0, blue = 0;
-  frame->GetCurrentColor(red, green, blue);
-  ColorEdit->ShowColor(red, green, blue);
+  int red = 0, green = 0, blue = 0, alpha = 255;
+  frame->GetCurrentColor(red, green, blue, alpha);
+  ColorEdit->ShowColor(red, green, blue, alpha);
   ColorEdit->TargetFrame = frame;
 }

@@ -15,6 +15,7 @@
 #include "platform/services/XANEditJournal.h"
 #include "platform/toolkit/XANDlgFile.h"
 #include "platform/toolkit/XANDlgNotify.h"
+#include "platform/toolkit/XANResources.h"
 
 namespace {
 
@@ -41,6 +42,10 @@ constexpr const char* kOverwriteText = "%s\nThis file already exist.\nReplace ex
 constexpr const char* kOverwriteTitle = "Answer";
 constexpr std::size_t kMessageCapacity = 280;
 constexpr const char* kElision = "...";
+constexpr const char* kCatalog = "XANMMediaImageDlgFrmEdit";
+constexpr unsigned long long kMessageStyle = 0x8040200;  // one OK button
+constexpr const char* kSaveFailedText = "Could not save /p1: /p2";
+constexpr const char* kSaveFailedTitle = "Save";
 
 int TypeOfPath(const char* path) {
   const XANString extension = XANMMediaImageFileManager::GetFileExtension(path);
@@ -82,6 +87,11 @@ const char* Tail(const char* text, std::size_t room) {
 }  // namespace
 
 bool XANMMediaImageDlgFrmEdit::OpenSaveDialog() {
+  // One save dialog at a time: another press (a double click) brings it to the front.
+  if (SaveDialog && XANCommand::IsAlive(SaveDialog) && !SaveDialog->IsDestructionRequested()) {
+    SaveDialog->Raise();
+    return true;
+  }
   SaveDialog = new (std::nothrow) XANDlgFile(this, "SaveAs", kSaveStyle);
   if (!SaveDialog) return false;
   XANUnicodeString descriptions[kFilterCount];
@@ -132,13 +142,23 @@ void XANMMediaImageDlgFrmEdit::OnSaveOk(XANCommand* sender, XANNotification*, XA
                                                                 : kDefaultExtension;
   // A path that does not fit with its extension is refused rather than cut: a cut path names
   // another file than the one chosen. Nothing changes and the dialog stays for another choice.
-  if (chosen.size() + std::strlen(extension) >= static_cast<std::size_t>(kPathCapacity)) return;
+  if (chosen.size() + std::strlen(extension) >= static_cast<std::size_t>(kPathCapacity)) {
+    const XANUnicodeString reason = XANMsgCatalog::BuildMessage(kCatalog, "SaveFailedNameTooLong",
+                                                                nullptr, 0, "the name is too long");
+    TellSaveFailed((chosen + extension).c_str(), reason);
+    return;
+  }
   std::snprintf(PathBuffer, kPathCapacity, "%s%s", chosen.c_str(), extension);
 
   if (XANGetFileInfo(PathBuffer) == 0 && ConfirmOverwrite() != XANDlgNotify::kAffirmative) {
     return;  // declined: nothing written, the dialog stays open with the new path kept
   }
-  WriteImage();  // a failed write is silent and ends the dialog as a successful one does
+  if (!WriteImage()) {
+    // Nothing is lost: the mark stays, the old file is intact (the write replaces it only
+    // once complete), and the dialog stays open on the same name for another place.
+    TellSaveFailed(PathBuffer, XANUnicodeString(XANMMediaImageFileManager::GetLastReason()));
+    return;
+  }
   dialog->RequestDelayedDestruction();
   if (dialog == SaveDialog) SaveDialog = nullptr;
 }
@@ -176,9 +196,20 @@ bool XANMMediaImageDlgFrmEdit::WriteImage() {
   if (XANMMediaImageFileManager::Write(Image, XANUnicodeString(PathBuffer), type, nullptr) < 0) {
     return false;
   }
-  Modified = 0;
-  UpdateTitle();
-  if (XANEditJournal* journal = XANGetEditJournal())
-    journal->ModifiedChanged(GetDialogFather(), false);
+  History.MarkSaved();
+  Mark();
+  ReportModified();
   return true;
+}
+
+void XANMMediaImageDlgFrmEdit::TellSaveFailed(const char* path, const XANUnicodeString& reason) {
+  XANDlgNotify* message = new (std::nothrow) XANDlgNotify(this, "Message", kMessageStyle);
+  if (!message) return;
+  const XANUnicodeString params[2] = {XANUnicodeString(path ? path : ""), reason};
+  const XANUnicodeString text =
+      XANMsgCatalog::BuildMessage(kCatalog, "SaveFailed", params, 2, kSaveFailedText);
+  const XANUnicodeString title =
+      XANMsgCatalog::BuildMessage(kCatalog, "SaveFailedTitle", nullptr, 0, kSaveFailedTitle);
+  message->DisplayBlocked(text, title);
+  message->RequestDelayedDestruction();
 }

@@ -100,10 +100,12 @@ void XANMMediaImageDlgFrmEdit::DropSelection() {
 }
 
 bool XANMMediaImageDlgFrmEdit::SelectionKey(unsigned long key, unsigned long modifier) {
-  const unsigned long ctrl = XANKeybdEvent::kCtrl, shift = XANKeybdEvent::kShift;
+  // Not while a gesture runs: its step is open and the piece may be moving.
+  if (GestureRunning) return false;
+  const unsigned long ctrl = XANKeybdEvent::kCtrl;
   if (key == 'A' && modifier == ctrl) {
     SelectAll();
-  } else if (key == 'A' && modifier == (ctrl | shift)) {
+  } else if (key == 'A' && modifier == XANKeybdEvent::kCtrlShift) {
     DropSelection();
   } else if (key == 'C' && modifier == ctrl) {
     CopySelection();
@@ -189,21 +191,22 @@ void XANMMediaImageDlgFrmEdit::CropToSelection() {
   XANPixelImage* cropped = piece ? piece->Duplicate() : nullptr;
   if (piece) piece->Release();
   if (!cropped) return;
-  SelectionSet = 0;
+  const XANPixelImage* was = Image;
   ReplaceImage(cropped);
+  if (Image != was) DropSelection();
 }
 
 void XANMMediaImageDlgFrmEdit::ReplaceImage(XANPixelImage* picture) {
   if (!picture) return;
-  if (Image) Image->Release();
-  Image = picture;
-  ImageWidth = picture->GetWidth();
-  ImageHeight = picture->GetHeight();
+  const XANPixelImage* was = Image;
+  // The door for a change of size; it may refuse (and releases the picture then).
+  ReplacePicture(picture);
+  if (Image != was) FitSelection();
+}
+
+void XANMMediaImageDlgFrmEdit::FitSelection() {
   StrokeEndSet = 0;
-  // A selection that no longer fits goes.
+  // A selection that no longer lies on the picture goes.
   if (SelectionSet && (SelectionX1 > ImageWidth || SelectionY1 > ImageHeight)) SelectionSet = 0;
   ShowSelection();
-  if (Viewer) Viewer->SetImage(Image, 1);
-  if (PreviewFrame) PreviewFrame->Refresh(Image);
-  Mark();
 }

@@ -13,17 +13,21 @@
 #include "panels/XANMMediaImageDlgFrmDrawingColors.h"
 #include "platform/image/XANMMIHelperRGBA.h"
 #include "platform/image/XANPixelImage.h"
-#include "platform/services/XANEditJournal.h"
 #include "platform/viewer/XAN2DIndication.h"
 #include "viewing/XANMMediaImage2DViewer.h"
 
 namespace {
 
-// RGBA word with alpha 255, red in the low byte.
-unsigned int PackColor(int red, int green, int blue) {
-  return 255u << 24 | (static_cast<unsigned int>(blue) & 0xFF) << 16 |
+// RGBA word, red in the low byte, alpha in the high one.
+unsigned int PackColor(int red, int green, int blue, int alpha) {
+  return (static_cast<unsigned int>(alpha) & 0xFF) << 24 |
+         (static_cast<unsigned int>(blue) & 0xFF) << 16 |
          (static_cast<unsigned int>(green) & 0xFF) << 8 | (static_cast<unsigned int>(red) & 0xFF);
 }
+
+// Every brush print stays within this many pixels of the pointed one (the airbrush's radius;
+// the raster helper documents the footprints).
+constexpr long long kBrushReach = 6;
 
 // A model coordinate truncated toward zero; a value no int holds is held at the int range.
 int TruncateCoordinate(double value) {
@@ -65,7 +69,9 @@ void XANMMediaImageDlgFrmEdit::OnGesture(Phase phase, XANCommand* sender,
   XAN2DIndication* point = dynamic_cast<XAN2DIndication*>(object);
   // The left and the right button draw; the middle one is the view's.
   const XANMouseButton button = point ? point->GetButton() : XANMouseButton::None;
-  if (button == XANMouseButton::Left || button == XANMouseButton::Right) {
+  // While the colour adjust dialog is open the picture is the dialog's.
+  const bool draws = button == XANMouseButton::Left || button == XANMouseButton::Right;
+  if (draws && (phase == Phase::Press ? !ColorAdjust : GestureRunning != 0)) {
     if (phase == Phase::Press) {
       HoverPreview = 0;
       // Another tool puts the floating piece down before it acts.
@@ -80,9 +86,15 @@ void XANMMediaImageDlgFrmEdit::OnGesture(Phase phase, XANCommand* sender,
       GestureSecondary = button == XANMouseButton::Right ? 1 : 0;
       GesturePicks = point->HasModifier(XANModAlt) ? 1 : 0;
       GestureRunning = 1;
+      // Whatever the gesture changes from press to release is one step.
+      BeginStep();
     }
     if (!GestureCancelled) Dispatch(phase, *point);
-    if (phase == Phase::Release) GestureRunning = 0;
+    if (phase == Phase::Release) {
+      GestureRunning = 0;
+      // A cancelled gesture changed nothing: it is no step.
+      EndStep(GestureCancelled == 0);
+    }
   }
   object->Release();
 }
@@ -174,29 +186,18 @@ XANPixelImage* XANMMediaImageDlgFrmEdit::MakeScratchCopy() {
   return PreviewImage;
 }
 
-void XANMMediaImageDlgFrmEdit::Mark() {
-  Modified = 1;
-  UpdateTitle();
-  // Every mark follows a change of the picture: the host keeps the whole picture.
-  XANEditJournal* journal = XANGetEditJournal();
-  if (journal && Image) {
-    journal->PictureChanged(GetDialogFather(), *Image, 0, 0, Image->GetWidth(), Image->GetHeight(),
-                            true);
-  }
-}
-
 unsigned int XANMMediaImageDlgFrmEdit::PenColor() const {
   if (!DrawingColors) return 0;
-  int red = 0, green = 0, blue = 0;
-  DrawingColors->GetPrimaryColor(red, green, blue);
-  return PackColor(red, green, blue);
+  int red = 0, green = 0, blue = 0, alpha = 255;
+  DrawingColors->GetPrimaryColor(red, green, blue, alpha);
+  return PackColor(red, green, blue, alpha);
 }
 
 unsigned int XANMMediaImageDlgFrmEdit::FillColor() const {
   if (!DrawingColors) return 0;
-  int red = 0, green = 0, blue = 0;
-  DrawingColors->GetSecondaryColor(red, green, blue);
-  return PackColor(red, green, blue);
+  int red = 0, green = 0, blue = 0, alpha = 255;
+  DrawingColors->GetSecondaryColor(red, green, blue, alpha);
+  return PackColor(red, green, blue, alpha);
 }
 
 XANToolStroke XANMMediaImageDlgFrmEdit::MakeStroke(bool mark) const {
@@ -226,27 +227,33 @@ void XANMMediaImageDlgFrmEdit::Render(const XANMMediaImageTool& tool, XANPixelIm
   tool.render(helper, stroke);
 }
 
+XANEditArea XANMMediaImageDlgFrmEdit::AreaOf(const XANMMediaImageTool& tool, bool mark,
+                                             bool global) const {
+  // How far a fill spreads is known only once it is done.
+  if (global || tool.family == ToolFamily::OneShot) return WholePicture();
+  return XANEditArea::Around(AnchorX, AnchorY, mark ? AnchorX : CurrentX, mark ? AnchorY : CurrentY,
+                             kBrushReach);
+}
+
 // --- The steps ----------------------------------------------------------------------------
 
 void XANMMediaImageDlgFrmEdit::StampBrush(const XANMMediaImageTool& tool,
                                           const XAN2DIndication& point) {
   if (!Image) return;
   ReadPoint(point, AnchorX, AnchorY);
-  Render(tool, Image, true);
+  ChangePicture(AreaOf(tool, true), [&](XANPixelImage& picture) { Render(tool, &picture, true); });
   SetStrokeEnd(AnchorX, AnchorY);
-  ShowPicture(Image);
-  Mark();
 }
 
 void XANMMediaImageDlgFrmEdit::StrokeSegment(const XANMMediaImageTool& tool,
                                              const XAN2DIndication& point) {
   if (!Image) return;
   ReadPoint(point, CurrentX, CurrentY);
-  Render(tool, Image, false);
+  ChangePicture(AreaOf(tool, false),
+                [&](XANPixelImage& picture) { Render(tool, &picture, false); });
   AnchorX = CurrentX;
   AnchorY = CurrentY;
   SetStrokeEnd(CurrentX, CurrentY);
-  ShowPicture(Image);  // no mark: the press set it
 }
 
 void XANMMediaImageDlgFrmEdit::StraightStroke(const XANMMediaImageTool& tool,
@@ -255,13 +262,12 @@ void XANMMediaImageDlgFrmEdit::StraightStroke(const XANMMediaImageTool& tool,
   AnchorX = StrokeEndX;
   AnchorY = StrokeEndY;
   ReadPoint(point, CurrentX, CurrentY);
-  Render(tool, Image, false);
+  ChangePicture(AreaOf(tool, false),
+                [&](XANPixelImage& picture) { Render(tool, &picture, false); });
   // A drag after it goes on from the click.
   AnchorX = CurrentX;
   AnchorY = CurrentY;
   SetStrokeEnd(CurrentX, CurrentY);
-  ShowPicture(Image);
-  Mark();
 }
 
 void XANMMediaImageDlgFrmEdit::EndSpray(const XAN2DIndication& point) {
@@ -309,9 +315,8 @@ void XANMMediaImageDlgFrmEdit::CommitShape(const XANMMediaImageTool& tool,
                                            const XAN2DIndication& point) {
   if (!Image) return;
   ReadCurrentPoint(tool, point);
-  Render(tool, Image, false);
-  ShowPicture(Image);
-  Mark();
+  ChangePicture(AreaOf(tool, false),
+                [&](XANPixelImage& picture) { Render(tool, &picture, false); });
   // The next segment of a chain starts where this one ended.
   AnchorX = CurrentX;
   AnchorY = CurrentY;
@@ -322,9 +327,9 @@ void XANMMediaImageDlgFrmEdit::ApplyAtPoint(const XANMMediaImageTool& tool,
   if (!Image) return;
   ReadPoint(point, AnchorX, AnchorY);
   // Shift+click: every pixel of that colour in the picture, connected or not.
-  Render(tool, Image, true, point.HasModifier(XANModShift));
-  ShowPicture(Image);
-  Mark();
+  const bool global = point.HasModifier(XANModShift);
+  ChangePicture(AreaOf(tool, true, global),
+                [&](XANPixelImage& picture) { Render(tool, &picture, true, global); });
 }
 
 void XANMMediaImageDlgFrmEdit::PickColor(const XAN2DIndication& point, int slot) {

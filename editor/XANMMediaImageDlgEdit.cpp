@@ -9,6 +9,7 @@
 #include "editor/XANRasterPad.h"
 #include "platform/image/XANPixelImage.h"
 #include "platform/toolkit/XANDlgNotify.h"
+#include "platform/viewer/XANKeybdEvent.h"
 
 XAN_IMPLEMENT_CLASS(XANMMediaImageDlgEdit, XANBaseUnknown, "FolioBench")
 
@@ -103,6 +104,15 @@ void XANMMediaImageDlgEdit::Create() {
                            nullptr);
   AddAnalyseNotificationCB(this, GetWindCloseNotification(), &XANMMediaImageDlgEdit::OnClose,
                            nullptr);
+  // Keys of this window only (not of the windows the editor opens): the undo shortcuts work
+  // wherever the focus is in the editor window.
+  AddAnalyseNotificationCB(this, GetWindKeyNotification(), &XANMMediaImageDlgEdit::OnWindowKey,
+                           nullptr);
+}
+
+void XANMMediaImageDlgEdit::OnWindowKey(XANCommand*, XANNotification* notification, XANClientData) {
+  XANKeybdEvent* key = notification ? notification->GetKeybdEvent() : nullptr;
+  if (key && EditFrame) EditFrame->InterpretWindowKey(*key);
 }
 
 void XANMMediaImageDlgEdit::CancelWhenNoPicture() {

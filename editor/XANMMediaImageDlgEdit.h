@@ -59,6 +59,7 @@ class XAN_MODULE_EXPORT XANMMediaImageDlgEdit : public XANDlgDialog {
   void OnOk(XANCommand* sender, XANNotification* notification, XANClientData clientData);
   void OnCancel(XANCommand* sender, XANNotification* notification, XANClientData clientData);
   void OnClose(XANCommand* sender, XANNotification* notification, XANClientData clientData);
+  void OnWindowKey(XANCommand* sender, XANNotification* notification, XANClientData clientData);
   void OnNewClose(XANCommand* sender, XANNotification* notification, XANClientData clientData);
 
   unsigned int Style = 0;

@@ -16,6 +16,7 @@
 #include "platform/image/XANMMediaImageFileManager.h"
 #include "platform/image/XANPixelImage.h"
 #include "platform/image/codec/XANBmpCodec.h"
+#include "platform/image/codec/XANIcoCodec.h"
 #include "platform/image/codec/XANJpegCodec.h"
 #include "platform/image/codec/XANPngCodec.h"
 #include "platform/services/XANRecoveryReader.h"
@@ -79,6 +80,9 @@ inline int ReadPng(const std::uint8_t* data, std::size_t size) {
 }
 inline int ReadJpeg(const std::uint8_t* data, std::size_t size) {
   return ReadOne(data, size, &XANJpegCodec::HasSignature);
+}
+inline int ReadIco(const std::uint8_t* data, std::size_t size) {
+  return ReadOne(data, size, &XANIcoCodec::HasSignature);
 }
 
 // A recovery file read back, for any edited file and for one it is not for: a picture comes

@@ -4,12 +4,12 @@
 
 const char* XANHostOptions::Usage() {
   return "Usage: rasterpad [OPTIONS] [FILE]\n"
-         "Edits the picture in FILE (BMP, PNG or JPEG, told by its content); OK saves it back to\n"
-         "FILE, Cancel and the close box leave it as it was. Without FILE the bundled sample\n"
-         "picture opens.\n"
+         "Edits the picture in FILE (BMP, PNG, JPEG or ICO, told by its content); OK saves it\n"
+         "back to FILE, Cancel and the close box leave it as it was. Without FILE the bundled\n"
+         "sample picture opens.\n"
          "\n"
          "  --output PATH      save to PATH on OK instead (its extension names the type:\n"
-         "                     .bmp, .png, .jpg)\n"
+         "                     .bmp, .png, .jpg, .ico)\n"
          "  --new-icon         start a new icon; its size is chosen in the New Icon window\n"
          "                     (OK saves to FILE, or to --output)\n"
          "  --screenshot PNG   write a picture of the editor window to PNG and exit\n"

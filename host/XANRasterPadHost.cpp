@@ -122,7 +122,14 @@ bool XANRasterPadHost::Prepare(const XANHostOptions& options) {
   if (!target_.empty() && targetType_ == XANMMediaImageFileManager::kUnknown &&
       options.Screenshot().empty()) {
     return Fail(2, "cannot save to " + target_ +
-                       ": unknown file type (name it .bmp, .png or .jpg, or use --output)");
+                       ": unknown file type (name it .bmp, .png, .jpg or .ico, or use --output)");
+  }
+  // An icon holds at most 256 x 256 pixels: an OK could not save a larger picture there.
+  if (picture_ && TypeOf(target_) == XANMMediaImageFileManager::kICO &&
+      (picture_->GetWidth() > 256 || picture_->GetHeight() > 256)) {
+    return Fail(2, "cannot save a " + std::to_string(picture_->GetWidth()) + " x " +
+                       std::to_string(picture_->GetHeight()) + " picture to " + target_ +
+                       ": an icon is at most 256 x 256 pixels (use --output with another type)");
   }
   std::string error;
   if (!module_.Load(error)) return Fail(1, error);

@@ -33,9 +33,15 @@ XANMMediaImageDlgColorEdit::~XANMMediaImageDlgColorEdit() {
 }
 
 void XANMMediaImageDlgColorEdit::ShowColor(int red, int green, int blue) {
+  ShowColor(red, green, blue, 255);
+}
+
+void XANMMediaImageDlgColorEdit::ShowColor(int red, int green, int blue, int alpha) {
+  // One colour edit window: asked again while it is open, it comes to the front.
+  if (GetVisibility() == XANDialog::kShown) Raise();
   SetVisibility(XANDialog::kShown);
   if (ColorEditor) {
-    ColorEditor->SetSelectedColor(red, green, blue);
+    ColorEditor->SetSelectedColor(red, green, blue, alpha);
   }
 }
 
@@ -48,9 +54,13 @@ void XANMMediaImageDlgColorEdit::OnApply(XANCommand*, XANNotification*, XANClien
     TargetFrame = nullptr;
     return;
   }
+  // A hex entry that was refused is not silently replaced by the colour shown before it.
+  if (ColorEditor->HasEntryError()) {
+    return;
+  }
   int red = 0, green = 0, blue = 0, hue = 0, saturation = 0, value = 0;
   ColorEditor->GetIntPreviewColor(red, green, blue, hue, saturation, value);
-  TargetFrame->SetCurrentColor(red, green, blue);
+  TargetFrame->SetCurrentColor(red, green, blue, ColorEditor->GetPreviewAlpha());
 }
 
 void XANMMediaImageDlgColorEdit::OnDismiss(XANCommand*, XANNotification*, XANClientData) {

@@ -1,6 +1,7 @@
 #pragma once
 // The colour edit dialog: the host's colour editor panel in a tool window. Apply writes the
-// editor's colour into the selected swatch of TargetFrame.
+// editor's colour, alpha included, into the selected swatch of TargetFrame; while the panel's
+// hex field holds a refused entry, Apply changes nothing.
 
 #include "platform/toolkit/XANDlgDialog.h"
 
@@ -12,8 +13,9 @@ class XANMMediaImageDlgColorEdit : public XANDlgDialog {
   XANMMediaImageDlgColorEdit(XANDialog* parent, const XANString& identifier);
   ~XANMMediaImageDlgColorEdit() override;
 
-  // Shows the dialog preset with the colour.
+  // Shows the dialog preset with the colour (opaque when no alpha is given).
   void ShowColor(int red, int green, int blue);
+  void ShowColor(int red, int green, int blue, int alpha);
   XANColorEditor* GetColorEditor() const { return ColorEditor; }
 
  private:

@@ -21,6 +21,8 @@ constexpr CommandEntry kCommands[XANMMediaImageDlgFrmCommandBar::kButtonCount] =
     {ImageCommandClear, "Clear", "I_MMIClear"},
     {ImageCommandFlip, "Flip", "I_MMIFlip"},
     {ImageCommandBrightness, "Brightness", "I_Brightness"},
+    {ImageCommandUndo, "Undo", "I_Undo"},
+    {ImageCommandRedo, "Redo", "I_Redo"},
     {ImageCommandMirror, "Mirror", "I_MMIMirror"},
     {ImageCommandRotateLeft, "RotateLeft", "I_MMIRotateLeft"},
     {ImageCommandRotateRight, "RotateRight", "I_MMIRotateRight"},
@@ -30,9 +32,10 @@ constexpr CommandEntry kCommands[XANMMediaImageDlgFrmCommandBar::kButtonCount] =
 
 XANMMediaImageDlgFrmCommandBar::XANMMediaImageDlgFrmCommandBar(XANDialog* parent)
     : XANDlgFrame(parent, "CommandBar", kBorder) {
-  XANDlgPushButton** slots[kButtonCount] = {&SaveButton,       &PropertyButton,    &ClearButton,
-                                            &FlipButton,       &BrightnessButton,  &MirrorButton,
-                                            &RotateLeftButton, &RotateRightButton, &CropButton};
+  XANDlgPushButton** slots[kButtonCount] = {
+      &SaveButton,       &PropertyButton,    &ClearButton, &FlipButton,
+      &BrightnessButton, &UndoButton,        &RedoButton,  &MirrorButton,
+      &RotateLeftButton, &RotateRightButton, &CropButton};
   for (int i = 0; i < kButtonCount; ++i) {
     XANDlgPushButton* b = new (std::nothrow) XANDlgPushButton(this, kCommands[i].identifier, 0);
     *slots[i] = b;
@@ -44,9 +47,10 @@ XANMMediaImageDlgFrmCommandBar::XANMMediaImageDlgFrmCommandBar(XANDialog* parent
                              &XANMMediaImageDlgFrmCommandBar::OnCommand,
                              XANClientDataFromInt(kCommands[i].code));
   }
-  SetHorizontalAttachment(0, XANAttachment::kSit,
-                          {SaveButton, PropertyButton, ClearButton, FlipButton, BrightnessButton,
-                           MirrorButton, RotateLeftButton, RotateRightButton, CropButton});
+  SetHorizontalAttachment(
+      0, XANAttachment::kSit,
+      {SaveButton, PropertyButton, ClearButton, FlipButton, BrightnessButton, UndoButton,
+       RedoButton, MirrorButton, RotateLeftButton, RotateRightButton, CropButton});
 }
 
 XANMMediaImageDlgFrmCommandBar::~XANMMediaImageDlgFrmCommandBar() {
@@ -57,6 +61,8 @@ XANMMediaImageDlgFrmCommandBar::~XANMMediaImageDlgFrmCommandBar() {
   ClearButton = nullptr;
   FlipButton = nullptr;
   BrightnessButton = nullptr;
+  UndoButton = nullptr;
+  RedoButton = nullptr;
   MirrorButton = nullptr;
   RotateLeftButton = nullptr;
   RotateRightButton = nullptr;
@@ -82,6 +88,10 @@ XANDlgPushButton* XANMMediaImageDlgFrmCommandBar::GetButton(int index) const {
       return FlipButton;
     case 4:
       return BrightnessButton;
+    case kUndo:
+      return UndoButton;
+    case kRedo:
+      return RedoButton;
     case kMirror:
       return MirrorButton;
     case kRotateLeft:

@@ -19,10 +19,12 @@ class XANMMediaImageDlgFrmCommandBar : public XANDlgFrame {
   // Code of the last button pressed (an ImageCommand); 0 before the first press.
   std::int32_t CommandCode = 0;
 
-  static constexpr int kButtonCount = 9;
-  static constexpr int kMirror = 5, kRotateLeft = 6, kRotateRight = 7, kCrop = 8;
-  // In order Save, Property, Clear, Flip, Brightness, then the picture's geometry: Mirror,
-  // RotateLeft, RotateRight, Crop.
+  static constexpr int kButtonCount = 11;
+  static constexpr int kUndo = 5, kRedo = 6;
+  static constexpr int kMirror = 7, kRotateLeft = 8, kRotateRight = 9, kCrop = 10;
+  // In order Save, Property, Clear, Flip, Brightness, Undo, Redo, then the picture's geometry:
+  // Mirror, RotateLeft, RotateRight, Crop. The edit frame makes Undo and Redo insensitive when
+  // there is nothing to undo or redo.
   XANDlgPushButton* GetButton(int index) const;
 
  private:
@@ -31,6 +33,8 @@ class XANMMediaImageDlgFrmCommandBar : public XANDlgFrame {
   XANDlgPushButton* ClearButton = nullptr;
   XANDlgPushButton* FlipButton = nullptr;
   XANDlgPushButton* BrightnessButton = nullptr;
+  XANDlgPushButton* UndoButton = nullptr;
+  XANDlgPushButton* RedoButton = nullptr;
   XANDlgPushButton* MirrorButton = nullptr;
   XANDlgPushButton* RotateLeftButton = nullptr;
   XANDlgPushButton* RotateRightButton = nullptr;

@@ -20,7 +20,8 @@ void XANMMediaImageDlgFrmDrawingColors::GetSecondaryColor(int& red, int& green, 
   GetTableColor(1, red, green, blue);
 }
 
-void XANMMediaImageDlgFrmDrawingColors::SetSlotColor(int slot, int red, int green, int blue) {
+void XANMMediaImageDlgFrmDrawingColors::SetSlotColor(int slot, int red, int green, int blue,
+                                                     int alpha) {
   if (slot < 0 || slot > 1) return;
   // Through the one path that stores and shows a swatch's colour, with the slot selected for
   // the moment and no linked frame to pass it on to.
@@ -28,20 +29,30 @@ void XANMMediaImageDlgFrmDrawingColors::SetSlotColor(int slot, int red, int gree
   XANMMediaImageDlgFrmPalette* linked = GetLinkedFrame();
   SetLinkedFrame(nullptr);
   CurrentIndex = slot;
-  SetCurrentColor(red, green, blue);
+  SetCurrentColor(red, green, blue, alpha);
   CurrentIndex = selected;
   SetLinkedFrame(linked);
 }
 
 void XANMMediaImageDlgFrmDrawingColors::SwapColors() {
-  int primary[3], secondary[3];
-  GetPrimaryColor(primary[0], primary[1], primary[2]);
-  GetSecondaryColor(secondary[0], secondary[1], secondary[2]);
-  SetSlotColor(0, secondary[0], secondary[1], secondary[2]);
-  SetSlotColor(1, primary[0], primary[1], primary[2]);
+  int primary[4], secondary[4];
+  GetPrimaryColor(primary[0], primary[1], primary[2], primary[3]);
+  GetSecondaryColor(secondary[0], secondary[1], secondary[2], secondary[3]);
+  SetSlotColor(0, secondary[0], secondary[1], secondary[2], secondary[3]);
+  SetSlotColor(1, primary[0], primary[1], primary[2], primary[3]);
 }
 
 void XANMMediaImageDlgFrmDrawingColors::RestoreDefaultColors() {
   SetSlotColor(0, 0, 0, 0);
   SetSlotColor(1, 127, 127, 127);
+}
+
+void XANMMediaImageDlgFrmDrawingColors::GetPrimaryColor(int& red, int& green, int& blue,
+                                                        int& alpha) const {
+  GetTableColor(0, red, green, blue, alpha);
+}
+
+void XANMMediaImageDlgFrmDrawingColors::GetSecondaryColor(int& red, int& green, int& blue,
+                                                          int& alpha) const {
+  GetTableColor(1, red, green, blue, alpha);
 }

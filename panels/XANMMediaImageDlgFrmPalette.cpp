@@ -54,13 +54,31 @@ void SysColorToFloats(int index, float& r, float& g, float& b) {
 // Longest LinkedFrame chain followed; a chain that loops back stops at the first repeat.
 constexpr int kMaxChain = 32;
 
+// The palette's swatches: the sixteen colours, then transparent.
+constexpr int kPaletteColors = 17;
+constexpr int kTransparentIndex = 16;
+
+// The checkerboard under a colour with alpha: squares of this side, light and dark, drawn in
+// colour-map entries kCheckerEntry + swatch index (the swatch's own entry holds the light one).
+constexpr float kCheckerSquare = 4.0f;
+constexpr int kCheckerLight = 255;
+constexpr int kCheckerDark = 204;
+constexpr int kCheckerEntry = 128;
+
+int Over(int color, int alpha, int background) {
+  return (color * alpha + background * (255 - alpha) + 127) / 255;
+}
+
 }  // namespace
 
 XANMMediaImageDlgFrmPalette::XANMMediaImageDlgFrmPalette(XANDialog* parent,
                                                          const XANString& identifier,
                                                          int PaletteKind)
     : XANDlgFrame(parent, identifier, kBorder) {
-  SetLayout(16, 8, 2, 16.0f, 4.0f);
+  for (int& alpha : AlphaTable) {
+    alpha = 255;
+  }
+  SetLayout(PaletteKind == 1 ? kPaletteColors : 16, 8, 2, 16.0f, 4.0f);
   if (PaletteKind == 1) {
     BuildViewer();
   }
@@ -71,6 +89,10 @@ XANMMediaImageDlgFrmPalette::~XANMMediaImageDlgFrmPalette() {
     SwatchRep->Destroy();
   }
   SwatchRep = nullptr;
+  if (CheckerRep) {
+    CheckerRep->Destroy();
+  }
+  CheckerRep = nullptr;
   if (Manipulator) {
     RemoveAnalyseNotificationCB(Manipulator, XANManipulator::GetXANActivate());
     RemoveAnalyseNotificationCB(Manipulator, XANManipulator::GetXANEdit());
@@ -105,9 +127,19 @@ void XANMMediaImageDlgFrmPalette::SetLayout(int colorCount, int columns, int row
   Gap = gap;
 }
 
+int XANMMediaImageDlgFrmPalette::TotalColumns() const {
+  const int extra = ColorCount - Columns * Rows;
+  return extra > 0 ? Columns + (extra + Rows - 1) / Rows : Columns;
+}
+
 void XANMMediaImageDlgFrmPalette::SwatchCorner(int index, float& x0, float& y0) const {
-  const int j = index / Columns;
-  const int k = index % Columns;
+  int j = index / Columns;
+  int k = index % Columns;
+  if (index >= Columns * Rows) {
+    const int e = index - Columns * Rows;
+    k = Columns + e / Rows;
+    j = e % Rows;
+  }
   x0 = Gap + static_cast<float>(k) * (SwatchSize + Gap);
   y0 = Gap + static_cast<float>(Rows - 1 - j) * (SwatchSize + Gap);
 }
@@ -115,7 +147,7 @@ void XANMMediaImageDlgFrmPalette::SwatchCorner(int index, float& x0, float& y0) 
 void XANMMediaImageDlgFrmPalette::BuildViewer() {
   XANGetBasicColors(&ColorTable[0][0], kTableSize);
 
-  const float width = static_cast<float>(Columns) * (SwatchSize + Gap) + Gap;
+  const float width = static_cast<float>(TotalColumns()) * (SwatchSize + Gap) + Gap;
   const float height = static_cast<float>(Rows) * (SwatchSize + Gap) + Gap;
   Viewer = new (std::nothrow)
       XAN2DViewer(this, "ColorViewer", kBare, static_cast<int>(width), static_cast<int>(height), 4);
@@ -142,11 +174,18 @@ void XANMMediaImageDlgFrmPalette::BuildViewer() {
       ColorTable[i][c] = kDefaultColors[i][c];
     }
   }
+  if (ColorCount > kTransparentIndex) {
+    for (int c = 0; c < 3; ++c) {
+      ColorTable[kTransparentIndex][c] = 0;
+    }
+    AlphaTable[kTransparentIndex] = 0;
+  }
   if (Viewer) {
     Viewer->SetBackgroundColor(faceR, faceG, faceB, 1);
   }
 
   SwatchRep = new (std::nothrow) XAN2DCustomRep();
+  CheckerRep = new (std::nothrow) XAN2DCustomRep();
   ShadowEdgeRep = new (std::nothrow) XAN2DCustomRep();
   HighlightEdgeRep = new (std::nothrow) XAN2DCustomRep();
 
@@ -154,12 +193,25 @@ void XANMMediaImageDlgFrmPalette::BuildViewer() {
   for (int i = 0; i < ColorCount; ++i) {
     float x0 = 0, y0 = 0;
     SwatchCorner(i, x0, y0);
-    if (Viewer) {
-      Viewer->SetColorMap(i, ColorTable[i][0], ColorTable[i][1], ColorTable[i][2]);
-    }
+    ShowSwatchColor(i);
     if (SwatchRep) {
       SwatchRep->AddGP(new (std::nothrow) XAN2DRectangleGP(x0, y0, x0 + s, y0 + s, 1),
                        XANGraphicAttributeSet(WithColorIndex(kSwatchFirstWord, i), kSecondWord));
+    }
+    // The dark squares inside the swatch; they take the swatch's colour while it is opaque.
+    for (float y = y0; CheckerRep && y < y0 + s; y += kCheckerSquare) {
+      for (float x = x0; x < x0 + s; x += kCheckerSquare) {
+        const int a = static_cast<int>((x - x0) / kCheckerSquare);
+        const int b = static_cast<int>((y - y0) / kCheckerSquare);
+        if ((a + b) % 2 == 0) {
+          continue;
+        }
+        const float x1 = std::fmin(x + kCheckerSquare, x0 + s);
+        const float y1 = std::fmin(y + kCheckerSquare, y0 + s);
+        CheckerRep->AddGP(new (std::nothrow) XAN2DRectangleGP(x, y, x1, y1, 1),
+                          XANGraphicAttributeSet(
+                              WithColorIndex(kSwatchFirstWord, kCheckerEntry + i), kSecondWord));
+      }
     }
     // Dark on the left and top, light on the bottom and right: the swatch looks sunk.
     if (ShadowEdgeRep) {
@@ -178,6 +230,7 @@ void XANMMediaImageDlgFrmPalette::BuildViewer() {
 
   if (Viewer) {
     Viewer->AddRep(SwatchRep);
+    Viewer->AddRep(CheckerRep);
     Viewer->AddRep(ShadowEdgeRep);
     Viewer->AddRep(HighlightEdgeRep);
   }
@@ -259,6 +312,8 @@ bool XANMMediaImageDlgFrmPalette::PickedIndex(XANNotification* notification, int
     const int j = Rows - 1 - static_cast<int>(std::lround((std::fmin(y0, y1) - Gap) / step));
     if (k >= 0 && k < Columns && j >= 0 && j < Rows) {
       index = j * Columns + k;
+    } else if (k >= Columns && j >= 0 && j < Rows) {
+      index = Columns * Rows + (k - Columns) * Rows + j;
     }
   }
   return true;
@@ -274,7 +329,8 @@ void XANMMediaImageDlgFrmPalette::OnPickColor(XANCommand*, XANNotification* noti
   UpdateSelection();
   // The linked frame may have gone with its dialog tree.
   if (LinkedFrame && XANCommand::IsAlive(LinkedFrame) && index < ColorCount) {
-    LinkedFrame->SetCurrentColor(ColorTable[index][0], ColorTable[index][1], ColorTable[index][2]);
+    LinkedFrame->SetCurrentColor(ColorTable[index][0], ColorTable[index][1], ColorTable[index][2],
+                                 AlphaTable[index]);
   }
 }
 
@@ -297,6 +353,38 @@ void XANMMediaImageDlgFrmPalette::GetCurrentColor(int& red, int& green, int& blu
   blue = ColorTable[CurrentIndex][2];
 }
 
+void XANMMediaImageDlgFrmPalette::GetCurrentColor(int& red, int& green, int& blue,
+                                                  int& alpha) const {
+  if (CurrentIndex < 0 || CurrentIndex >= ColorCount) {
+    return;
+  }
+  GetCurrentColor(red, green, blue);
+  alpha = AlphaTable[CurrentIndex];
+}
+
+void XANMMediaImageDlgFrmPalette::GetTableColor(int index, int& red, int& green, int& blue,
+                                                int& alpha) const {
+  if (index < 0 || index >= kTableSize) {
+    return;
+  }
+  GetTableColor(index, red, green, blue);
+  alpha = AlphaTable[index];
+}
+
+void XANMMediaImageDlgFrmPalette::ShowSwatchColor(int index) {
+  if (!Viewer || index < 0 || index >= kTableSize) {
+    return;
+  }
+  const int* c = ColorTable[index];
+  const int a = AlphaTable[index] < 0 ? 0 : (AlphaTable[index] > 255 ? 255 : AlphaTable[index]);
+  Viewer->SetColorMap(index, Over(c[0], a, kCheckerLight), Over(c[1], a, kCheckerLight),
+                      Over(c[2], a, kCheckerLight));
+  if (index < kCheckerEntry && kCheckerEntry + index < kHighlightEntry) {
+    Viewer->SetColorMap(kCheckerEntry + index, Over(c[0], a, kCheckerDark),
+                        Over(c[1], a, kCheckerDark), Over(c[2], a, kCheckerDark));
+  }
+}
+
 void XANMMediaImageDlgFrmPalette::GetTableColor(int index, int& red, int& green, int& blue) const {
   if (index < 0 || index >= kTableSize) {
     return;
@@ -307,6 +395,10 @@ void XANMMediaImageDlgFrmPalette::GetTableColor(int index, int& red, int& green,
 }
 
 void XANMMediaImageDlgFrmPalette::SetCurrentColor(int red, int green, int blue) {
+  SetCurrentColor(red, green, blue, 255);
+}
+
+void XANMMediaImageDlgFrmPalette::SetCurrentColor(int red, int green, int blue, int alpha) {
   const XANMMediaImageDlgFrmPalette* visited[kMaxChain] = {};
   int count = 0;
   for (XANMMediaImageDlgFrmPalette* f = this; f && count < kMaxChain; f = f->LinkedFrame) {
@@ -330,8 +422,9 @@ void XANMMediaImageDlgFrmPalette::SetCurrentColor(int red, int green, int blue) 
     f->ColorTable[i][0] = red;
     f->ColorTable[i][1] = green;
     f->ColorTable[i][2] = blue;
+    f->AlphaTable[i] = alpha < 0 ? 0 : (alpha > 255 ? 255 : alpha);
     if (f->Viewer) {
-      f->Viewer->SetColorMap(i, red, green, blue);
+      f->ShowSwatchColor(i);
       f->Viewer->Draw();
     }
   }

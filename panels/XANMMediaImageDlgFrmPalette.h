@@ -2,6 +2,10 @@
 // A frame of colour swatches drawn in a small 2D viewer. A click selects a swatch (and, with a
 // linked frame, copies its colour into that frame's selected swatch); a double click asks the
 // edit frame for a colour edit of the swatch.
+//
+// Colours carry alpha (0 transparent to 255 opaque, 255 unless set). A swatch below 255 shows
+// its colour over a small checkerboard. Swatches past the grid of columns × rows go into
+// further columns on the right, top to bottom: the palette's seventeenth is transparent.
 
 #include <cstdint>
 
@@ -21,8 +25,11 @@ class XANMMediaImageDlgFrmPalette : public XANDlgFrame {
 
   // The selected swatch's colour; the outputs are untouched when no swatch is selected.
   void GetCurrentColor(int& red, int& green, int& blue) const;
-  // Sets the selected swatch's colour here and along the LinkedFrame chain.
+  void GetCurrentColor(int& red, int& green, int& blue, int& alpha) const;
+  // Sets the selected swatch's colour here and along the LinkedFrame chain (opaque when no
+  // alpha is given).
   void SetCurrentColor(int red, int green, int blue);
+  void SetCurrentColor(int red, int green, int blue, int alpha);
   void SetLinkedFrame(XANMMediaImageDlgFrmPalette* frame) { LinkedFrame = frame; }
   XANMMediaImageDlgFrmPalette* GetLinkedFrame() const { return LinkedFrame; }
 
@@ -30,12 +37,17 @@ class XANMMediaImageDlgFrmPalette : public XANDlgFrame {
   int GetColorCount() const { return ColorCount; }
   // A table entry (untouched outputs for an index outside 0..255).
   void GetTableColor(int index, int& red, int& green, int& blue) const;
+  void GetTableColor(int index, int& red, int& green, int& blue, int& alpha) const;
 
  protected:
   void SetLayout(int colorCount, int columns, int rows, float swatchSize, float gap);
   void BuildViewer();
   // Lower left corner of swatch i.
   void SwatchCorner(int index, float& x0, float& y0) const;
+  int TotalColumns() const;
+  // The viewer's colour-map entries of swatch i: its colour over the light and the dark
+  // squares of the checkerboard (the same for an opaque colour).
+  void ShowSwatchColor(int index);
   void UpdateSelection();
 
   int ColorCount = 0;
@@ -47,11 +59,13 @@ class XANMMediaImageDlgFrmPalette : public XANDlgFrame {
  public:
   int CurrentIndex = 0;
   int ColorTable[256][3] = {};
+  int AlphaTable[256] = {};
 
  private:
   XAN2DViewer* Viewer = nullptr;
   XANGraphicAttributeSet* ScratchAttribute = nullptr;
   XAN2DCustomRep* SwatchRep = nullptr;
+  XAN2DCustomRep* CheckerRep = nullptr;  // the dark squares inside each swatch
   XAN2DCustomRep* SelectionRep = nullptr;
   XAN2DCustomRep* ShadowEdgeRep = nullptr;
   XAN2DCustomRep* HighlightEdgeRep = nullptr;

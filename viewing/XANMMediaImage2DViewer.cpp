@@ -16,7 +16,7 @@
 XAN_IMPLEMENT_CLASS(XANMMediaImage2DViewer, XANViewer, "FolioBench")
 
 namespace {
-constexpr int kMaxZoom = 32;
+constexpr int kMaxZoom = XANMMediaImage2DViewer::kMaxZoomStep;
 }  // namespace
 
 XANViz2DViewer* XANMMediaImage2DViewer::CreateInnerViewer(const XANString& identifier, int width,
@@ -42,6 +42,10 @@ XANMMediaImage2DViewer::XANMMediaImage2DViewer(XANDialog* parent, const XANStrin
   SetBackgroundColor(0.5f, 0.5f, 0.5f, 1.0f);
   SetGraduatedBackground(1);
   EnableSpaceFocus(1);
+  if (GetMainViewer()) GetMainViewer()->SetCheckerboard(8);
+  // The view follows the window; the sizes given are those at opening.
+  SetResizable(1);
+  SetPanGestures(1);
 }
 
 XANMMediaImage2DViewer::~XANMMediaImage2DViewer() {
@@ -63,7 +67,9 @@ XANMMediaImage2DViewer::~XANMMediaImage2DViewer() {
   HorizontalScrollBar = VerticalScrollBar = nullptr;
   ZoomBestButton = ZoomRealButton = ZoomInButton = ZoomOutButton = nullptr;
   MoveLeftButton = MoveRightButton = MoveUpButton = MoveDownButton = NavigatorButton = nullptr;
+  GridButton = nullptr;
   ZoomEditor = nullptr;
+  StatusLine = nullptr;
   // An open navigator is a child window: the dialog tree destroys it with the viewer.
   Navigator = nullptr;
 }
@@ -110,6 +116,8 @@ void XANMMediaImage2DViewer::BuildIconFrame() {
   route(MoveDownButton, &XANMMediaImage2DViewer::OnMoveDown);
   NavigatorButton = BuildButton(frame, "Navigator", "I_Compass");
   route(NavigatorButton, &XANMMediaImage2DViewer::OnNavigator);
+  GridButton = BuildButton(frame, "Grid", "I_Grid");
+  route(GridButton, &XANMMediaImage2DViewer::OnGrid);
 }
 
 void XANMMediaImage2DViewer::BuildScrollBars() {
@@ -185,30 +193,32 @@ void XANMMediaImage2DViewer::Reframe() {
   RefreshView(1);
 }
 
-namespace {
-// One axis of ApplyZoomAt: picture size n, view size v, zoom z, centre c.
-void FitAxis(int n, int v, int z, int c, int& origin, int& visible, int& display) {
+void XANMMediaImage2DViewer::FitAxis(int n, int v, int z, int& visible, int& display,
+                                     bool& scrolls) {
   const long long wanted = z >= 0 ? static_cast<long long>(n) * z : n / -z;
   // z = 0 (a zero side) never magnifies past the view, and must not be divided by.
-  if (wanted > v && z != 0) {
+  scrolls = wanted > v && z != 0;
+  if (scrolls) {
     display = v;
     visible = z > 0 ? v / z : v * -z;
-    origin = c - visible / 2;
-    if (origin < 0)
-      origin = 0;
-    else if (origin + visible > n)
-      origin = n - visible;
   } else {
     display = static_cast<int>(wanted);
-    origin = 0;
     visible = n;
   }
 }
-}  // namespace
+
+int XANMMediaImage2DViewer::ClampOrigin(int origin, int n, int visible) {
+  if (origin < 0) return 0;
+  if (origin + visible > n) return n - visible;
+  return origin;
+}
 
 void XANMMediaImage2DViewer::ApplyZoomAt(int cx, int cy) {
-  FitAxis(W, VW, Zoom, cx, OriginX, VisibleWidth, DisplayWidth);
-  FitAxis(H, VH, Zoom, cy, OriginY, VisibleHeight, DisplayHeight);
+  bool scrolls = false;
+  FitAxis(W, VW, Zoom, VisibleWidth, DisplayWidth, scrolls);
+  OriginX = scrolls ? ClampOrigin(cx - VisibleWidth / 2, W, VisibleWidth) : 0;
+  FitAxis(H, VH, Zoom, VisibleHeight, DisplayHeight, scrolls);
+  OriginY = scrolls ? ClampOrigin(cy - VisibleHeight / 2, H, VisibleHeight) : 0;
   RefreshView(0);
 }
 
@@ -270,7 +280,10 @@ void XANMMediaImage2DViewer::RefreshView(unsigned char navigatorFlag) {
   UpdateScrollBars();
   UpdateZoomText();
   UpdateMoveButtons();
+  // The grid is drawn over the picture as it is copied to the screen.
+  if (GetMainViewer()) GetMainViewer()->SetPixelGrid(GridShown && Zoom >= kGridFromZoom ? Zoom : 0);
   Draw();
+  UpdateStatusLine();
   UpdateNavigator(navigatorFlag);
 }
 
@@ -307,7 +320,7 @@ void XANMMediaImage2DViewer::UpdateZoomText() {
 
 void XANMMediaImage2DViewer::SetMoveSensitivity(XANDlgPushButton* button, unsigned int& word,
                                                 bool disabled) {
-  const unsigned int wanted = disabled ? kDisabled : kEnabled;
+  const unsigned int wanted = disabled ? XANDialog::kDisabled : XANDialog::kEnabled;
   if (!button || wanted == word) return;
   button->SetSensitivity(static_cast<int>(wanted));
   button->Refresh(0);
@@ -328,13 +341,8 @@ void XANMMediaImage2DViewer::UpdateNavigator(unsigned char navigatorFlag) {
 }
 
 void XANMMediaImage2DViewer::ViewToImage(int& x, int& y) {
-  if (Zoom > 0) {
-    x = x / Zoom + OriginX;
-    y = y / Zoom + OriginY;
-  } else {
-    x = OriginX - x * Zoom;
-    y = OriginY - y * Zoom;
-  }
+  // Zoom 0 and -1 (no step gives them) read as 1:1.
+  GetMapping().ViewToPicture(x, y, x, y);
 }
 
 void XANMMediaImage2DViewer::SetSelection(bool shown, int x0, int y0, int x1, int y1) {
@@ -481,7 +489,8 @@ enum class KeyEffect {
   HomeLeft,
   HomeRight,
   HomeUp,
-  HomeDown
+  HomeDown,
+  Grid
 };
 struct KeyTemplate {
   int group;
@@ -506,6 +515,7 @@ constexpr KeyTemplate kKeyTemplates[] = {
     {7, XANKeybdEvent::kRight, 1, 1, 2, KeyEffect::HomeRight},
     {8, XANKeybdEvent::kUp, 1, 1, 2, KeyEffect::HomeUp},
     {8, XANKeybdEvent::kDown, 1, 1, 2, KeyEffect::HomeDown},
+    {9, XANMMediaImage2DViewer::kGridKey, 1, 1, 1, KeyEffect::Grid},
 };
 }  // namespace
 
@@ -540,6 +550,7 @@ void XANMMediaImage2DViewer::InterpretKeybdEvent(const char* eventName, XANKeybd
         case KeyEffect::HomeRight: OriginX = W - VisibleWidth; break;
         case KeyEffect::HomeUp: OriginY = H - VisibleHeight; break;
         case KeyEffect::HomeDown: OriginY = 0; break;
+        case KeyEffect::Grid: SetGridShown(!GridShown); pan = false; break;
       }
       // clang-format on
       if (pan) RefreshView(0);
@@ -551,12 +562,15 @@ void XANMMediaImage2DViewer::InterpretKeybdEvent(const char* eventName, XANKeybd
 void XANMMediaImage2DViewer::OnNavigator(XANCommand*, XANNotification*, XANClientData) {
   // The navigator reads the picture's size at once, and only one may be open.
   if (!NavigatorButton || !SourceImage) return;
-  if (Navigator && XANCommand::IsAlive(Navigator)) return;
+  if (Navigator && XANCommand::IsAlive(Navigator)) {
+    Navigator->Raise();
+    return;
+  }
   Navigator = new (std::nothrow) XANMMediaImageDlgNavigator(this, "Navigator", SourceImage);
   if (!Navigator) return;
   Navigator->SetVisibility(XANDialog::kShown);
   Navigator->SyncWithViewer(Zoom, OriginX, OriginY, VisibleWidth, VisibleHeight);
-  NavigatorButton->SetSensitivity(kDisabled);
+  NavigatorButton->SetSensitivity(XANDialog::kDisabled);
   NavigatorButton->Refresh(0);
   AddAnalyseNotificationCB(Navigator, Navigator->GetWindCloseNotification(),
                            &XANMMediaImage2DViewer::OnNavigatorClosed, XANClientDataFromInt(0));
@@ -564,7 +578,7 @@ void XANMMediaImage2DViewer::OnNavigator(XANCommand*, XANNotification*, XANClien
 
 void XANMMediaImage2DViewer::OnNavigatorClosed(XANCommand*, XANNotification*, XANClientData) {
   if (!NavigatorButton || !Navigator) return;
-  NavigatorButton->SetSensitivity(kEnabled);
+  NavigatorButton->SetSensitivity(XANDialog::kEnabled);
   NavigatorButton->Refresh(0);
   Navigator = nullptr;
 }
@@ -589,12 +603,12 @@ void XANMMediaImage2DViewer::UpdateLayout() {
     r = 2;
   }
   if (GetViewerStyle() & 0x2) {
-    XANDialog* controls[10] = {ZoomBestButton, ZoomRealButton, ZoomOutButton,   ZoomEditor,
-                               ZoomInButton,   MoveLeftButton, MoveRightButton, MoveUpButton,
-                               MoveDownButton, NavigatorButton};
+    XANDialog* controls[11] = {ZoomBestButton, ZoomRealButton,  ZoomOutButton,   ZoomEditor,
+                               ZoomInButton,   MoveLeftButton,  MoveRightButton, MoveUpButton,
+                               MoveDownButton, NavigatorButton, GridButton};
     XANDialog* frame = dynamic_cast<XANDialog*>(FindChild("IconFrame"));
     if (frame) {
-      for (int n = 0; n < 10; ++n) {
+      for (int n = 0; n < 11; ++n) {
         if (!controls[n]) continue;
         frame->ResetAttachment(controls[n]);
         frame->SetHorizontalAttachment(1, XANAttachment::kStretch, {controls[n]});

@@ -10,13 +10,24 @@
 // The drawing surface is one row taller than the height given (the base's GetHeight answers
 // height + 1); the view itself, and all zoom arithmetic, is GetVW() × GetVH().
 //
+// The view follows its drawing area: a new size keeps the zoom and the origin (clamped as after
+// any move). The wheel scrolls (Shift: across; a notch moves an eighth of the visible part,
+// touchpad pixels move as many view pixels) and, with Ctrl, zooms one step a notch about the
+// picture pixel under the pointer, which stays under it where the picture's edges allow.
+// From 8:1 up a pixel grid can be shown (the Grid button, Ctrl+'): the first column and the
+// first row of each picture pixel's block in a colour that stands out from the pixel.
+// Transparent pixels are shown over a grey checkerboard of 8-pixel squares. A middle-button
+// drag, or a drag with the space bar held, moves the view with the pointer.
+//
 // Zoom factor z: z >= 1 is z:1, z <= -2 is 1:|z|. The steps run through -32 ... -2 and
 // 1 ... 32; Reframe may leave a factor above 32 (a tiny picture) or 0 (a zero side).
 
 #include "platform/viewer/XANViewer.h"
 #include "viewing/XANMMediaImageSelectionOutline.h"
+#include "viewing/XANMMediaImageZoomMapping.h"
 
 class XANDlgEditor;
+class XANDlgLabel;
 class XANDlgPushButton;
 class XANDlgScrollBar;
 class XANKeybdEvent;
@@ -64,6 +75,29 @@ class XANMMediaImage2DViewer : public XANViewer {
                            XANNotification* notification, XANClientData clientData,
                            int flags) override;
   void UpdateLayout() override;
+  void InterpretWheel(double px, double py, double dx, double dy, int unit,
+                      unsigned modifiers) override;
+  void ViewResized(int width, int height) override;
+  void InterpretPan(double dx, double dy) override;
+  void InterpretPointer(double px, double py, bool inside) override;
+
+  // The label that shows the picture pixel under the pointer (x from the left, y from the
+  // top), its colour as #RRGGBBAA, the zoom and the picture size; empty while the pointer is
+  // not over the picture. Not owned; null: none.
+  void SetStatusLine(XANDlgLabel* label);
+  // The status text for view position (px, py) at the current view; empty outside the picture.
+  XANUnicodeString StatusText(double px, double py) const;
+
+  // Picture pixels and view pixels at the current zoom and origin.
+  XANMMediaImageZoomMapping GetMapping() const { return {Zoom, OriginX, OriginY}; }
+  // The pixel grid, shown from kGridFromZoom up; off at construction.
+  static constexpr int kGridFromZoom = 8;
+  // The largest factor a zoom step reaches, each way.
+  static constexpr int kMaxZoomStep = 32;
+  void SetGridShown(bool shown);
+  bool IsGridShown() const { return GridShown; }
+  // The key that toggles the grid with Ctrl.
+  static constexpr unsigned long kGridKey = '\'';
 
   // State, for the navigator and for tests.
   int GetOriginX() const { return OriginX; }
@@ -90,6 +124,10 @@ class XANMMediaImage2DViewer : public XANViewer {
   static XANViz2DViewer* CreateInnerViewer(const XANString& identifier, int width, int height,
                                            unsigned long viewerStyle);
   void RefreshView(unsigned char navigatorFlag);
+  // One axis of a zoom: picture size n, view size v, factor z. scrolls: the picture is larger
+  // than the view along it (else it is shown whole from origin 0).
+  static void FitAxis(int n, int v, int z, int& visible, int& display, bool& scrolls);
+  static int ClampOrigin(int origin, int n, int visible);
   void UpdateOutline();
   void UpdateScrollBars();
   void UpdateZoomText();
@@ -102,6 +140,13 @@ class XANMMediaImage2DViewer : public XANViewer {
   // Origin moves, clamped to the picture.
   void MoveX(int delta);
   void MoveY(int delta);
+  // Moves the origin by picture pixels (fractions are kept for the next move); refreshes only
+  // when the origin changed.
+  void ScrollBy(double dx, double dy);
+  // Zoom steps (positive: in) about the picture pixel under view position (px, py).
+  void ZoomAtPointer(int steps, double px, double py);
+  void UpdateStatusLine();
+  void OnGrid(XANCommand* sender, XANNotification* notification, XANClientData data);
 
   void OnZoomBest(XANCommand* sender, XANNotification* notification, XANClientData data);
   void OnZoomReal(XANCommand* sender, XANNotification* notification, XANClientData data);
@@ -125,6 +170,7 @@ class XANMMediaImage2DViewer : public XANViewer {
   XANDlgPushButton* MoveUpButton = nullptr;
   XANDlgPushButton* MoveDownButton = nullptr;
   XANDlgPushButton* NavigatorButton = nullptr;
+  XANDlgPushButton* GridButton = nullptr;
   unsigned int MoveLeftSensitivity = 8;
   unsigned int MoveRightSensitivity = 8;
   unsigned int MoveUpSensitivity = 8;
@@ -148,6 +194,15 @@ class XANMMediaImage2DViewer : public XANViewer {
   int DisplayHeight = 0;
   int Zoom = 1;
   XANMMediaImageDlgNavigator* Navigator = nullptr;
+  bool GridShown = false;
+  XANDlgLabel* StatusLine = nullptr;
+  bool PointerInside = false;
+  double PointerX = 0;
+  double PointerY = 0;
+  // Parts of a notch or of a picture pixel the wheel has not acted on yet.
+  double WheelZoomRest = 0;
+  double ScrollRestX = 0;
+  double ScrollRestY = 0;
   bool SelectionShown = false;
   int SelectionX0 = 0, SelectionY0 = 0, SelectionX1 = 0, SelectionY1 = 0;
   XANMMediaImageSelectionOutline Outline;

@@ -124,6 +124,8 @@ void XANMMediaImageDlgNavigator::BuildViewer(const XANPixelImage* picture) {
     Rep->SetPickMode(1);
     View->AddRep(Rep);
   }
+  // Transparent pixels over the same checkerboard as in the main viewer.
+  if (View->GetMainViewer()) View->GetMainViewer()->SetCheckerboard(8);
   View->ReframeOn(0, NW, 0, NH);
   View->Draw();
   SetImage(picture);

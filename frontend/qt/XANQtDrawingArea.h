@@ -7,6 +7,10 @@
 // system sends press, release, double click, release).
 // A viewer that takes the keyboard focus when pressed gets its keys (XANQtKeys),
 // and has the focus from its window's start (when it appears while no control has it).
+// The space bar goes to the viewer down and up (held, it turns drags into pans), and the
+// pointer's leaving as UserLeave. The wheel is UserWheel: notches (a mouse wheel's 120 eighths of a
+// degree each) or, from a touchpad, view pixels, with Ctrl or Shift. The drawing area of a
+// resizable viewer follows the layout and tells the viewer every new size (UserResize).
 
 #include "frontend/qt/XANQtPixelView.h"
 #include "frontend/qt/XANQtView.h"
@@ -28,12 +32,22 @@ class XANQtDrawingArea : public XANQtPixelView, public XANQtView {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
  private:
   // The viewer while it is alive (the drawing area outlives it a little when it goes).
   XANViewer* Viewer() const;
+  // Tells a resizable viewer the size the widget now has room for.
+  void SendSize();
   // The drawing area is shown and enabled up to its window (the driver checks the viewer).
   bool Reachable() const;
+  // The space bar down (type 1) or up (type 2) to the viewer.
+  void SendSpace(unsigned long type);
+  bool spaceDown_ = false;
   XANDlgBlackBox* area_;
 };

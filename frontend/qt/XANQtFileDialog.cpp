@@ -66,6 +66,11 @@ void XANQtFileDialog::Sync(XANChange what) {
       }
       break;
     }
+    case XANChange::Raise:
+      show();
+      raise();
+      activateWindow();
+      break;
     case XANChange::Visibility:
       if (model->GetVisibility() != XANDialog::kShown) {
         hide();

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "platform/toolkit/XANDialog.h"
+#include "platform/viewer/XANViewer.h"
 
 namespace {
 
@@ -112,6 +113,7 @@ XANQtGridPlan::XANQtGridPlan(const XANDialog* container) {
   rowStretch_.assign(static_cast<std::size_t>(rowCount_), false);
   columnStretch_.assign(static_cast<std::size_t>(columnCount_), false);
   std::vector<bool> farRows(rowStretch_.size(), false), farColumns(columnStretch_.size(), false);
+  std::vector<bool> growRows(rowStretch_.size(), false), growColumns(columnStretch_.size(), false);
   for (Entry& e : entries) {
     XANQtGridCell& c = e.cell;
     c.row = e.row.start;
@@ -122,6 +124,12 @@ XANQtGridPlan::XANQtGridPlan(const XANDialog* container) {
     if (e.row.kind == XANAttachment::kStretch) rowStretch_[static_cast<std::size_t>(c.row)] = true;
     if (e.column.kind == XANAttachment::kStretch && c.columnSpan == 1) {
       columnStretch_[static_cast<std::size_t>(c.column)] = true;
+    }
+    if (GrowsWithWindow(c.child)) {
+      c.alignment = {};
+      growRows[static_cast<std::size_t>(c.row)] = true;
+      growColumns[static_cast<std::size_t>(c.column)] = true;
+      grows_ = true;
     }
     if (c.rowSpan > 1) farRows[static_cast<std::size_t>(c.row + c.rowSpan - 1)] = true;
     if (c.columnSpan > 1) farColumns[static_cast<std::size_t>(c.column + c.columnSpan - 1)] = true;
@@ -135,6 +143,24 @@ XANQtGridPlan::XANQtGridPlan(const XANDialog* container) {
   };
   if (none(rowStretch_)) rowStretch_ = farRows;
   if (none(columnStretch_)) columnStretch_ = farColumns;
+  // Room the window gains goes to the view that grows with it; the other lines keep their size.
+  if (grows_) {
+    rowStretch_ = growRows;
+    columnStretch_ = growColumns;
+  }
+}
+
+bool XANQtGridPlan::GrowsWithWindow(const XANDialog* object) {
+  if (!object) return false;
+  if (auto* area = dynamic_cast<const XANDlgBlackBox*>(object)) {
+    const XANViewer* viewer = area->GetViewer();
+    return viewer && viewer->GetResizable();
+  }
+  for (int i = 0; i < object->GetChildCount(); ++i) {
+    auto* child = dynamic_cast<const XANDialog*>(object->GetChild(i));
+    if (child && !child->IsWindow() && GrowsWithWindow(child)) return true;
+  }
+  return false;
 }
 
 const XANQtGridCell* XANQtGridPlan::CellOf(const XANDialog* child) const {
@@ -169,4 +195,5 @@ void XANQtGridPlan::Apply(QGridLayout* grid,
   for (int c = 0; c < columnCount_; ++c) {
     if (ColumnStretches(c)) grid->setColumnStretch(c, 1);
   }
+  grid->setAlignment(grows_ ? Qt::Alignment() : (Qt::AlignLeft | Qt::AlignTop));
 }

@@ -15,6 +15,10 @@
 // So a frame that names only rows lays its children out side by side, one that names only
 // columns stacks them, and one that names nothing stacks them.
 //
+// A child that grows with the window (the drawing area of a viewer whose view follows its size,
+// or a child holding one) fills its cell and its row and column alone stretch, whatever the
+// kinds, and the grid then fills its container rather than keeping to its top left corner.
+//
 // Child windows are not part of the plan: they are windows of their own.
 
 #include <Qt>
@@ -42,6 +46,10 @@ class XANQtGridPlan {
   int ColumnCount() const { return columnCount_; }
   bool RowStretches(int row) const;
   bool ColumnStretches(int column) const;
+  // True when a planned child grows with the window.
+  bool Grows() const { return grows_; }
+  // That object grows with the window: see above.
+  static bool GrowsWithWindow(const XANDialog* object);
 
   // Puts the widgets of the planned children (widgetOf answers null for the ones not shown)
   // on the grid, replacing what it held, with the stretch of each row and column.
@@ -51,4 +59,5 @@ class XANQtGridPlan {
   std::vector<XANQtGridCell> cells_;
   std::vector<bool> rowStretch_, columnStretch_;
   int rowCount_ = 0, columnCount_ = 0;
+  bool grows_ = false;
 };

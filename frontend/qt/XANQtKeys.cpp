@@ -32,6 +32,9 @@ bool XANQtKeys::Translate(const QKeyEvent& key, XANKeybdEvent& event) {
     case Qt::Key_Escape:
       code = XANKeybdEvent::kEscape;
       break;
+    case Qt::Key_Apostrophe:  // Ctrl+' shows the viewer's pixel grid
+      code = '\'';
+      break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
       code = XANKeybdEvent::kEnter;
@@ -46,17 +49,32 @@ bool XANQtKeys::Translate(const QKeyEvent& key, XANKeybdEvent& event) {
       break;
   }
   const Qt::KeyboardModifiers modifiers = key.modifiers();
-  // Alt and Meta have no code of their own: such a letter is not the editor's.
+  // Alt and Meta have no code of their own: such a letter is not the editor's. Ctrl with a
+  // letter is a shortcut of the window (Ctrl+Z), not a tool letter.
   const bool editorKey = code < 0x80;  // Escape, Delete and the letters
+  const bool letter = code >= 'A' && code <= 'Z';
   if (editorKey && (modifiers & (Qt::AltModifier | Qt::MetaModifier))) return false;
+  if (letter && (modifiers & Qt::ControlModifier)) return false;
   unsigned long modifier = XANKeybdEvent::kNoModifier;
   if (modifiers & Qt::ControlModifier) {
-    // Ctrl+Shift+letter is a shortcut of its own (Ctrl+Shift+A drops the selection).
     modifier = XANKeybdEvent::kCtrl;
-    if (editorKey && (modifiers & Qt::ShiftModifier)) modifier |= XANKeybdEvent::kShift;
   } else if (!zoomKey && (modifiers & Qt::ShiftModifier)) {
     modifier = XANKeybdEvent::kShift;
   }
   event = XANKeybdEvent(code, modifier, 1, key.isAutoRepeat() ? 2 : 3);
+  return true;
+}
+
+bool XANQtKeys::TranslateWindowKey(const QKeyEvent& key, XANKeybdEvent& event) {
+  const Qt::KeyboardModifiers modifiers = key.modifiers();
+  if (!(modifiers & Qt::ControlModifier) || (modifiers & (Qt::AltModifier | Qt::MetaModifier))) {
+    return false;
+  }
+  if (key.key() < Qt::Key_A || key.key() > Qt::Key_Z) return false;
+  const unsigned long modifier =
+      (modifiers & Qt::ShiftModifier) ? XANKeybdEvent::kCtrlShift : XANKeybdEvent::kCtrl;
+  // Qt's key codes for letters are their upper-case character codes.
+  event =
+      XANKeybdEvent(static_cast<unsigned long>(key.key()), modifier, 1, key.isAutoRepeat() ? 2 : 3);
   return true;
 }

@@ -15,4 +15,7 @@ class XANQtKeys {
  public:
   // False for a key a viewer does not take.
   static bool Translate(const QKeyEvent& key, XANKeybdEvent& event);
+  // A shortcut of a window (a letter with Ctrl, or Ctrl+Shift): the letter's upper-case code
+  // with modifier Ctrl or Ctrl+Shift. False for any other key.
+  static bool TranslateWindowKey(const QKeyEvent& key, XANKeybdEvent& event);
 };

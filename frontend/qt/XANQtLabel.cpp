@@ -6,6 +6,8 @@ XANQtLabel::XANQtLabel(XANQtPresenter& presenter, XANDialog* model, QWidget* par
     : QLabel(parent), XANQtView(presenter, model) {
   setObjectName(QString::fromStdString(model->GetIdentifier().Std()));
   setTextInteractionFlags(Qt::TextSelectableByMouse);
+  // A text that comes and goes (a status line) keeps its line: the layout does not jump.
+  setMinimumHeight(fontMetrics().height());
 }
 
 void XANQtLabel::Sync(XANChange what) {

@@ -22,6 +22,15 @@ class XANQtPixelView : public QWidget {
   // The picture pixel under a widget position, continuous, with the origin at the picture's
   // bottom-left corner and y up: the centre of the pixel (i, j) is (i + 0.5, j + 0.5).
   QPointF ToPicture(const QPointF& position) const;
+  void SetFollowsLayout(bool follows);
+  bool FollowsLayout() const { return follows_; }
+  // The picture size, in picture pixels, that fills the widget at its current size.
+  QSize PictureSizeForWidget() const;
+  QSize sizeHint() const override;
+  // A view that follows the layout opens at its first picture's size; from this call on it
+  // may shrink to kMinimumSide.
+  void ReleaseMinimum();
+  static constexpr int kMinimumSide = 32;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -30,4 +39,6 @@ class XANQtPixelView : public QWidget {
  private:
   void FitSize();
   QImage image_;
+  bool follows_ = false;
+  QSize hint_;
 };

@@ -129,7 +129,7 @@ void XANQtPresenter::OnDialogChanged(XANDialog* object, XANChange what) {
   }
   // Changes that may move or resize widgets; pixels and values never do.
   if (what != XANChange::Framebuffer && what != XANChange::Value && what != XANChange::State &&
-      what != XANChange::Refresh) {
+      what != XANChange::Refresh && what != XANChange::Raise) {
     Settle(object);
   }
 }

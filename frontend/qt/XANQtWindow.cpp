@@ -6,7 +6,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "frontend/qt/XANQtKeys.h"
 #include "platform/toolkit/XANDlgDialog.h"
+#include "platform/viewer/XANKeybdEvent.h"
 
 XANQtWindow::XANQtWindow(XANQtPresenter& presenter, XANDlgDialog* model, QWidget* owner)
     : QWidget(owner, owner ? Qt::Dialog : Qt::Window), XANQtView(presenter, model), dialog_(model) {
@@ -63,6 +65,11 @@ void XANQtWindow::Sync(XANChange what) {
     case XANChange::Sensitivity:
       setEnabled(model->GetSensitivity() == XANDialog::kEnabled);
       break;
+    case XANChange::Raise:
+      show();
+      raise();
+      activateWindow();
+      break;
     case XANChange::Visibility:
       if (model->GetVisibility() != XANDialog::kShown) {
         hide();
@@ -110,6 +117,14 @@ void XANQtWindow::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
     FocusDrawingArea();
     event->accept();
+    return;
+  }
+  // A shortcut no control inside took reaches the window, wherever the focus is.
+  XANKeybdEvent key;
+  if (XANQtKeys::TranslateWindowKey(*event, key)) {
+    event->accept();
+    XANDlgDialog* dialog = dialog_;
+    if (Model()) Act([dialog, &key] { dialog->UserKey(key); });
     return;
   }
   QWidget::keyPressEvent(event);

@@ -13,13 +13,14 @@
 #include "platform/image/XANPixelImage.h"
 #include "platform/image/codec/XANAtomicFileWriter.h"
 #include "platform/image/codec/XANBmpCodec.h"
+#include "platform/image/codec/XANIcoCodec.h"
 #include "platform/image/codec/XANImageCodecStatus.h"
 #include "platform/image/codec/XANJpegCodec.h"
 #include "platform/image/codec/XANPngCodec.h"
 
 namespace {
 
-constexpr const char* kNotAPicture = "not a BMP, PNG or JPEG picture";
+constexpr const char* kNotAPicture = "not a BMP, PNG, JPEG or ICO picture";
 
 // A file is read whole into memory; beyond the picture budget plus room for headers and
 // metadata no picture file we accept can be.
@@ -45,6 +46,8 @@ const char* PlainOfType(int type) {
       return "the PNG data is damaged";
     case XANMMediaImageFileManager::kJPEG:
       return "the JPEG data is damaged";
+    case XANMMediaImageFileManager::kICO:
+      return "the ICO data is damaged";
     default:
       return kNotAPicture;
   }
@@ -90,6 +93,7 @@ int XANMMediaImageFileManager::GetTypeFromExtension(const char* extension) {
   if (strcasecmp(extension, "bmp") == 0) return kBMP;
   if (strcasecmp(extension, "png") == 0) return kPNG;
   if (strcasecmp(extension, "jpg") == 0 || strcasecmp(extension, "jpeg") == 0) return kJPEG;
+  if (strcasecmp(extension, "ico") == 0) return kICO;
   return kUnknown;
 }
 
@@ -97,7 +101,7 @@ int XANMMediaImageFileManager::Write(const XANPixelImage* image, const XANUnicod
                                      int type, const char* options) {
   XANImageCodecStatus status;
   const char* name = path.c_str();
-  if (!image || path.IsEmpty() || (type != kBMP && type != kPNG && type != kJPEG)) {
+  if (!image || path.IsEmpty() || (type != kBMP && type != kPNG && type != kJPEG && type != kICO)) {
     if (!image)
       status.Fail("no picture to write");
     else if (path.IsEmpty())
@@ -112,6 +116,11 @@ int XANMMediaImageFileManager::Write(const XANPixelImage* image, const XANUnicod
     status.Fail("an empty picture cannot be written");
     Report(name, status);
     return -1;
+  }
+  // An icon too large is refused before a temporary file is made.
+  if (type == kICO && !XANIcoCodec::Fits(image->GetWidth(), image->GetHeight(), status)) {
+    Report(name, status);
+    return -5;
   }
   // The encoders take RGBA; other formats are converted on a copy.
   XANPixelImage* converted = nullptr;
@@ -135,6 +144,9 @@ int XANMMediaImageFileManager::Write(const XANPixelImage* image, const XANUnicod
         break;
       case kPNG:
         result = XANPngCodec::Write(rgba, out, status);
+        break;
+      case kICO:
+        result = XANIcoCodec::Write(rgba, out, status);
         break;
       default: {
         const JpegOptions jpeg(options);
@@ -231,8 +243,10 @@ XANPixelImage* XANMMediaImageFileManager::ReadFromMemory(const unsigned char* da
     image = XANPngCodec::Read(data, size, status);
   } else if (type == kJPEG) {
     image = XANJpegCodec::Read(data, size, status);
+  } else if (type == kICO) {
+    image = XANIcoCodec::Read(data, size, status);
   } else {
-    status.FailPlain(kNotAPicture, "no BMP, PNG or JPEG signature");
+    status.FailPlain(kNotAPicture, "no BMP, PNG, JPEG or ICO signature");
   }
   if (!image) {
     if (!status.Failed()) status.Fail("cannot be read");
@@ -247,6 +261,7 @@ int XANMMediaImageFileManager::GetTypeFromContent(const unsigned char* data, uns
   if (XANBmpCodec::HasSignature(data, size)) return kBMP;
   if (XANPngCodec::HasSignature(data, size)) return kPNG;
   if (XANJpegCodec::HasSignature(data, size)) return kJPEG;
+  if (XANIcoCodec::HasSignature(data, size)) return kICO;
   return kUnknown;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Image files. Types: 1 BMP (".bmp"), 2 PNG (".png"), 3 JPEG (".jpg", ".jpeg"); 0 unknown.
+// Image files. Types: 1 BMP (".bmp"), 2 PNG (".png"), 3 JPEG (".jpg", ".jpeg"), 4 ICO
+// (".ico"); 0 unknown.
 // Extensions compare without regard to case.
 //
 // Reading (XANPixelImage::CreateFromFile uses Read): BMP is read by our own decoder (1, 2, 4,
@@ -8,16 +9,20 @@
 // indices past the palette opaque black; an RLE run or move leaving the picture is corrupt);
 // PNG through libpng (every colour type and depth, interlace, tRNS as alpha, 16 bits scaled
 // to 8, no gamma correction); JPEG through libjpeg (grey, colour, CMYK; data that ends early
-// is refused). The type is taken from the file's signature, not its name. A corrupt, truncated or
-// hostile file gives null and one line on stderr ("<path>: <reason>", the reason in a user's
-// words: "the PNG data is damaged", "the file ends early"); a declared size over the picture
-// budget is refused before any pixel is allocated. The last failure's reason, and its detail
-// in the readers' and libraries' own words, stay readable until the next failure; a program
-// that tells its user itself turns the stderr line off.
+// is refused); ICO by our own decoder (the largest picture of the file: BMP data of 1, 4, 8,
+// 24 and 32 bits with the AND mask, or PNG; every picture's place and header checked against
+// the file first). The type is taken from the file's signature, not its name. A corrupt,
+// truncated or hostile file gives null and one line on stderr ("<path>: <reason>", the reason
+// in a user's words: "the PNG data is damaged", "the file ends early"); a declared size over
+// the picture budget is refused before any pixel is allocated. The last failure's reason, and
+// its detail in the readers' and libraries' own words, stay readable until the next failure; a
+// program that tells its user itself turns the stderr line off.
 //
 // Writing: BMP 32 bits with alpha (BITMAPV4 header with bit masks, bottom-up), PNG RGBA 8 bits
 // (or RGB when every alpha is 255), JPEG colour at quality 90 unless told otherwise (alpha
-// dropped). A write goes to a
+// dropped), ICO (the picture, at most 256 x 256, and for a square one every standard size
+// below it, 16 to 128, reduced by area averaging: 32-bit with alpha, 256 x 256 as PNG; a
+// larger picture is refused before anything is written). A write goes to a
 // temporary file in the same folder that is renamed over the target only when complete and
 // flushed; a failed write removes the temporary file and leaves an existing target as it was.
 // The temporary file is ".<name>.XXXXXX" beside the target and takes the target's permissions
@@ -34,7 +39,7 @@ class XANPixelImage;
 
 class XANMMediaImageFileManager {
  public:
-  static constexpr int kUnknown = 0, kBMP = 1, kPNG = 2, kJPEG = 3;
+  static constexpr int kUnknown = 0, kBMP = 1, kPNG = 2, kJPEG = 3, kICO = 4;
 
   // The extension of the path's file name without the dot ("png"); "" when none.
   static XANString GetFileExtension(const char* path);
@@ -44,7 +49,7 @@ class XANMMediaImageFileManager {
   // are ignored). Returns 0, or a negative code: -1 bad argument (no picture, an empty one, no
   // path) or unknown type, -2 cannot create the temporary file (missing or read-only folder),
   // -3 write error (disk full, I/O), -4 cannot replace the target (a folder, say), -5 encoder
-  // error.
+  // error (or a picture too large for an icon).
   static int Write(const XANPixelImage* image, const XANUnicodeString& path, int type,
                    const char* options = nullptr);
   static void SetWriteFailureAfterBytes(long long bytes);  // test hook, see above

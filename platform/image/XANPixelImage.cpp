@@ -141,6 +141,10 @@ XANPixelImage* XANPixelImage::Create(int width, int height, int format) {
   return CreateRaw(width, height, format, true);
 }
 
+XANPixelImage* XANPixelImage::CreateUncleared(int width, int height, int format) {
+  return CreateRaw(width, height, format, false);
+}
+
 XANPixelImage* XANPixelImage::CreateRaw(int width, int height, int format, bool zero) {
   std::size_t bytes = 0;
   if (!ByteCount(width, height, format, bytes)) return nullptr;

@@ -28,7 +28,10 @@ class XANPixelImage : public XANBaseUnknown {
   // A new picture (contents zero), or null when a side is negative, the format unknown, the
   // buffer over the budget or the allocation fails. A zero side gives an empty picture.
   static XANPixelImage* Create(int width, int height, int format);
-  // A picture read from a file (BMP, PNG, JPEG), always RGBA (format 3), upright; null (with
+  // The same with the pixels left as the allocation found them, for a caller that writes
+  // every one before it is read (a framebuffer that is drawn next).
+  static XANPixelImage* CreateUncleared(int width, int height, int format);
+  // A picture read from a file (BMP, PNG, JPEG, ICO), always RGBA (format 3), upright; null (with
   // one line on stderr saying why) when it cannot be read. readOnly and the last int are not
   // used.
   static XANPixelImage* CreateFromFile(const char* path, int readOnly = 1, int = 0);

@@ -273,6 +273,55 @@ bool XANInputDriver::Key(XANViewer* viewer, const XANKeybdEvent& event) {
   return Act([viewer, &event] { viewer->UserKey(event); });
 }
 
+bool XANInputDriver::WindowKey(const char* path, unsigned long key, unsigned long modifier) {
+  XANDialog* object = Find(path);
+  XANDlgDialog* window = object ? dynamic_cast<XANDlgDialog*>(object->GetWindow()) : nullptr;
+  if (!window || !window->IsReachable()) return false;
+  XANKeybdEvent event(key, modifier, 1, 3);
+  return Act([window, &event] { window->UserKey(event); });
+}
+
+std::string XANInputDriver::FrontWindow() const {
+  return PathOf(XANApplication::Instance().GetFrontWindow(), root_);
+}
+
+bool XANInputDriver::ResizeView(const char* viewerPath, int width, int height) {
+  return ResizeView(FindViewer(viewerPath), width, height);
+}
+
+bool XANInputDriver::Wheel(const char* viewerPath, double x, double y, double notchesX,
+                           double notchesY, unsigned modifiers) {
+  return Wheel(FindViewer(viewerPath), x, y, notchesX, notchesY, XANViewer::kWheelNotches,
+               modifiers);
+}
+
+bool XANInputDriver::WheelPixels(const char* viewerPath, double x, double y, double pixelsX,
+                                 double pixelsY, unsigned modifiers) {
+  return Wheel(FindViewer(viewerPath), x, y, pixelsX, pixelsY, XANViewer::kWheelPixels, modifiers);
+}
+
+bool XANInputDriver::KeyRelease(const char* viewerPath, unsigned long key, unsigned long modifier) {
+  return Key(FindViewer(viewerPath), XANKeybdEvent(key, modifier, 2, 0));
+}
+
+bool XANInputDriver::Leave(const char* viewerPath) { return Leave(FindViewer(viewerPath)); }
+
+bool XANInputDriver::Leave(XANViewer* viewer) {
+  if (!Usable(viewer)) return false;
+  return Act([viewer] { viewer->UserLeave(); });
+}
+
+bool XANInputDriver::ResizeView(XANViewer* viewer, int width, int height) {
+  if (!Usable(viewer)) return false;
+  return Act([viewer, width, height] { viewer->UserResize(width, height); });
+}
+
+bool XANInputDriver::Wheel(XANViewer* viewer, double x, double y, double dx, double dy, int unit,
+                           unsigned modifiers) {
+  if (!Usable(viewer)) return false;
+  return Act([=] { viewer->UserWheel(x, y, dx, dy, unit, modifiers); });
+}
+
 void XANInputDriver::Answer(int answer) { XANApplication::Instance().QueueAnswer(answer); }
 
 void XANInputDriver::Choose(const char* answer) { XANChoices::Queue(answer ? answer : ""); }

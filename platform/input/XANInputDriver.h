@@ -88,6 +88,19 @@ class XANInputDriver {
   bool Key(const char* viewerPath, unsigned long key, unsigned long modifier = 0,
            bool autoRepeat = false);
 
+  // A key let go (type 2), as the space bar that ends a space-drag pan.
+  bool KeyRelease(const char* viewerPath, unsigned long key, unsigned long modifier = 0);
+  bool Leave(const char* viewerPath);
+  // The drawing area of the viewer takes a new size (the window was resized).
+  bool ResizeView(const char* viewerPath, int width, int height);
+  // A wheel turn of notches (positive y away from the user, positive x to the left; a
+  // notch is one detent of a mouse wheel, fine wheels send fractions) at a drawing-area
+  // position, with modifier bits (XANModShift, XANModCtrl).
+  bool Wheel(const char* viewerPath, double x, double y, double notchesX, double notchesY,
+             unsigned modifiers = 0);
+  // A touchpad scroll of view pixels, in the wheel's directions.
+  bool WheelPixels(const char* viewerPath, double x, double y, double pixelsX, double pixelsY,
+                   unsigned modifiers = 0);
   // The same gestures on a viewer object, as a window system reports them (the front end's
   // calls): press and release of one button, every pointer move (a drag past the jitter
   // distance while a gesture runs, a hover otherwise: XANViewer::UserMove), a double click,
@@ -98,6 +111,18 @@ class XANInputDriver {
   bool DoubleClick(XANViewer* viewer, double x, double y, XANMouseButton button,
                    unsigned modifiers);
   bool Key(XANViewer* viewer, const XANKeybdEvent& event);
+  // A key pressed in a window where no control takes it (a shortcut: Ctrl+Z is key 'Z' with
+  // modifier 1, Ctrl+Shift+Z modifier 3): XANDlgDialog::UserKey on the window of that path
+  // (the path may name any object inside it).
+  bool WindowKey(const char* path, unsigned long key, unsigned long modifier = 0);
+  // The path of the window in front (the one shown or raised last); "" when none.
+  std::string FrontWindow() const;
+  bool ResizeView(XANViewer* viewer, int width, int height);
+  // The pointer left the drawing area.
+  bool Leave(XANViewer* viewer);
+  // unit: XANViewer::kWheelNotches or kWheelPixels.
+  bool Wheel(XANViewer* viewer, double x, double y, double dx, double dy, int unit,
+             unsigned modifiers);
 
   // Answers for the next blocking questions (XANApplication::QueueAnswer).
   void Answer(int answer);

@@ -73,6 +73,7 @@ void XANApplication::ScheduleCreated(XANDialog* object) {
 }
 
 void XANApplication::Forget(XANCommand* command) {
+  if (static_cast<XANCommand*>(front_) == command) front_ = nullptr;
   std::erase(pending_, command);
   std::erase_if(created_,
                 [command](XANDialog* d) { return static_cast<XANCommand*>(d) == command; });

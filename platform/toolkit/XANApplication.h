@@ -28,6 +28,7 @@ enum class XANChange {
   Attachment,   // grid attachments of the object's children
   Framebuffer,  // a drawing area or image panel redrew its pixels
   Refresh,      // Refresh was called
+  Raise,        // a window is asked to come to the front (XANDialog::Raise)
 };
 
 class XANChangeObserver {
@@ -98,6 +99,10 @@ class XANApplication {
   void RemoveObserver(XANChangeObserver* observer);
   void NotifyChanged(XANDialog* object, XANChange what);
 
+  // The window in front: the one shown or raised last (null when it went or none was).
+  XANDialog* GetFrontWindow() const { return front_; }
+  void SetFrontWindow(XANDialog* window) { front_ = window; }
+
   // Resource folder: XAN_RESOURCE_DIR when set (and not empty), else this setting, else the
   // folder the library was built with (XAN_DEFAULT_RESOURCE_DIR).
   void SetResourceDirectory(const std::string& directory);
@@ -117,6 +122,7 @@ class XANApplication {
   std::vector<XANChangeObserver*> observers_;
   std::string resourceDirectory_;
   XANDialog* root_ = nullptr;
+  XANDialog* front_ = nullptr;
 };
 
 // RAII event scope.

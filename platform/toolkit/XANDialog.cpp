@@ -55,7 +55,16 @@ void XANDialog::SetVisibility(int visibility) {
   if (visibility != 2 && visibility != 4) return;  // only the two documented values
   if (visibility == visibility_) return;
   visibility_ = visibility;
+  XANApplication& app = XANApplication::Instance();
+  if (isWindow_ && visibility == 2) app.SetFrontWindow(this);
+  if (isWindow_ && visibility == 4 && app.GetFrontWindow() == this) app.SetFrontWindow(nullptr);
   Changed(XANChange::Visibility);
+}
+
+void XANDialog::Raise() {
+  if (!isWindow_ || visibility_ != 2) return;
+  XANApplication::Instance().SetFrontWindow(this);
+  Changed(XANChange::Raise);
 }
 
 void XANDialog::SetSensitivity(int sensitivity) {

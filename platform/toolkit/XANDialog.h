@@ -80,6 +80,11 @@ class XANDialog : public XANCommand {
                    const XANString& focused = "", const XANString& disabled = "", int = 0);
   XANString GetIconName(int which = 0) const;
 
+  // A window asks to come to the front, above the other windows (a second request for a
+  // window that is already open shows that one instead of another copy). It becomes the
+  // application's front window; nothing for a hidden window or one that is not a window.
+  void Raise();
+
   // Asks the presenter to redraw the object. The argument is not used.
   virtual void Refresh(int = 0);
 

@@ -1,6 +1,9 @@
 #include "platform/toolkit/XANDlgDialog.h"
 
+#include <new>
+
 #include "platform/services/XANWindowEndGuard.h"
+#include "platform/viewer/XANKeybdEvent.h"
 
 XAN_IMPLEMENT_CLASS(XANDlgDialog, XANDialog, "FolioBench")
 
@@ -28,6 +31,10 @@ XANNotification* XANDlgDialog::GetWindCloseNotification() const {
   return XANNotification::Of("WindClose");
 }
 
+XANNotification* XANDlgDialog::GetWindKeyNotification() const {
+  return XANNotification::Of("WindKey");
+}
+
 bool XANDlgDialog::HasOKButton() const {
   return (GetStyle() & (kOK | kOKCancel | kInformation)) != 0;
 }
@@ -47,4 +54,17 @@ void XANDlgDialog::PressApply() { SendNotification(this, GetDiaAPPLYNotification
 void XANDlgDialog::CloseWindow() {
   if (XANMayEndWindow(this, XANWindowEnd::Close))
     SendNotification(this, GetWindCloseNotification());
+}
+
+void XANDlgDialog::UserKey(const XANKeybdEvent& event) {
+  XANKeybdEvent* copy = new (std::nothrow) XANKeybdEvent(event);
+  if (!copy) return;
+  // A notification of its own for this delivery: it carries the key.
+  XANNotification* notification = new (std::nothrow) XANNotification("WindKey");
+  if (notification) {
+    notification->SetKeybdEvent(copy);
+    SendNotification(this, notification);
+    notification->Release();
+  }
+  copy->Release();
 }

@@ -12,8 +12,14 @@
 // to the owner when the dialog itself does not handle it): OK "DiaOK", Cancel "DiaCANCEL",
 // Apply "DiaAPPLY", the close box "WindClose". Nothing else happens by itself: a dialog closes
 // only when its owner or its own callbacks end it.
+// Keys: a key pressed anywhere in the window that no control inside took (a shortcut such as
+// Ctrl+Z) raises "WindKey", sent by the window to itself, with the key event as payload
+// (XANNotification::GetKeybdEvent). Only callbacks that name this window as sender hear it,
+// so a key in another window is not taken for one in this window as it travels up.
 
 #include "platform/toolkit/XANDialog.h"
+
+class XANKeybdEvent;
 
 class XANDlgDialog : public XANDialog {
   XAN_DECLARE_CLASS(XANDlgDialog)
@@ -24,6 +30,7 @@ class XANDlgDialog : public XANDialog {
   XANNotification* GetDiaCANCELNotification() const;
   XANNotification* GetDiaAPPLYNotification() const;
   XANNotification* GetWindCloseNotification() const;
+  XANNotification* GetWindKeyNotification() const;
 
   // Buttons by style (see above); kinds with fixed buttons answer for themselves.
   virtual bool HasOKButton() const;
@@ -36,6 +43,7 @@ class XANDlgDialog : public XANDialog {
   void PressCancel();
   void PressApply();
   void CloseWindow();
+  void UserKey(const XANKeybdEvent& event);
 
   const char* GetPresentationKind() const override { return "Window"; }
 };

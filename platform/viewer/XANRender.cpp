@@ -2,11 +2,98 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/image/XANPixelImage.h"
 
 namespace {
+
+// A grid pixel for a pixel: see SetPixelGrid.
+std::uint32_t GridInk(std::uint32_t pixel) {
+  unsigned char p[4];
+  std::memcpy(p, &pixel, 4);
+  if (p[3] < 128) {
+    p[0] = p[1] = p[2] = 96;
+  } else {
+    const int luma = (p[0] * 3 + p[1] * 6 + p[2]) / 10;
+    for (int c = 0; c < 3; ++c)
+      p[c] = static_cast<unsigned char>(luma > 127 ? p[c] * 3 / 5 : p[c] + (255 - p[c]) * 2 / 5);
+  }
+  p[3] = 255;
+  std::memcpy(&pixel, p, 4);
+  return pixel;
+}
+
+// The grid on one framebuffer row, columns c0 ... c1 - 1, at row y: the whole row on a grid
+// row, else its grid columns. The pen remembers the last colour of each grid column (a
+// magnified picture repeats it up the block), lastIn / lastInk indexed by column / period.
+void InkGridRow(unsigned char* row, long long c0, long long c1, long long y, int period,
+                std::uint32_t* lastIn, std::uint32_t* lastInk, long long slots) {
+  std::uint32_t in = 0, ink = GridInk(0), prev = 0;
+  if (y % period == 0) {
+    for (long long x = c0; x < c1; ++x) {
+      std::memcpy(&in, row + x * 4, 4);
+      if (in != prev || x == c0) ink = GridInk(in);
+      prev = in;
+      std::memcpy(row + x * 4, &ink, 4);
+    }
+    return;
+  }
+  long long k = (c0 + period - 1) / period;
+  for (long long x = k * period; x < c1; x += period, ++k) {
+    std::memcpy(&in, row + x * 4, 4);
+    if (k < slots) {
+      if (lastIn[k] != in || lastInk[k] == 0) {
+        lastIn[k] = in;
+        lastInk[k] = GridInk(in);
+      }
+      ink = lastInk[k];
+    } else {
+      ink = GridInk(in);
+    }
+    std::memcpy(row + x * 4, &ink, 4);
+  }
+}
+
+// Copies the run of opaque pixels from s to d, eight pixels a step while they all are, and
+// returns its end.
+const unsigned char* CopyOpaqueRun(const unsigned char* s, const unsigned char* end,
+                                   unsigned char* d) {
+  constexpr std::uint64_t kAlphas = 0xFF000000FF000000ull;
+  while (end - s >= 32) {
+    std::uint64_t w[4];
+    std::memcpy(w, s, 32);
+    if ((w[0] & w[1] & w[2] & w[3] & kAlphas) != kAlphas) break;
+    std::memcpy(d, w, 32);
+    s += 32;
+    d += 32;
+  }
+  while (s < end && s[3] == 255) {
+    std::memcpy(d, s, 4);
+    s += 4;
+    d += 4;
+  }
+  return s;
+}
+
+// The end of the run of pixels from s whose alpha is `alpha` (0 or 255): eight pixels a step
+// while they all are, then one by one.
+const unsigned char* AlphaRunEnd(const unsigned char* s, const unsigned char* end,
+                                 unsigned char alpha) {
+  constexpr std::uint64_t kAlphas = 0xFF000000FF000000ull;
+  const std::uint64_t wanted = alpha ? kAlphas : 0;
+  while (end - s >= 32) {
+    std::uint64_t w[4];
+    std::memcpy(w, s, 32);
+    if ((w[0] & kAlphas) != wanted || (w[1] & kAlphas) != wanted || (w[2] & kAlphas) != wanted ||
+        (w[3] & kAlphas) != wanted)
+      break;
+    s += 32;
+  }
+  while (s < end && s[3] == alpha) s += 4;
+  return s;
+}
 
 // Pixel rows and columns are computed in doubles and clamped before any integer conversion,
 // so that huge or tiny model coordinates can never overflow an index.
@@ -253,12 +340,45 @@ void XANRender::DrawPixelImage(const XAN2DPoint& anchor, const XANPixelImage* im
   const long long r0 = std::max<long long>(0, -oy), r1 = std::min<long long>(ih, height_ - oy);
   const long long c0 = std::max<long long>(0, -ox), c1 = std::min<long long>(iw, width_ - ox);
   if (c0 >= c1) return;  // wholly left or right of the drawing area
+  // Grid pens: a grid ink is never 0 (its alpha is 255), so 0 marks an empty slot.
+  constexpr long long kSlots = 512;
+  std::uint32_t lastIn[kSlots], lastInk[kSlots];
+  if (grid_ > 0) std::memset(lastInk, 0, sizeof lastInk);
   for (long long r = r0; r < r1; ++r) {
+    if (grid_ > 0 && r > r0) {
+      InkGridRow(pixels_ + static_cast<std::size_t>(oy + r - 1) * width_ * 4, ox + c0, ox + c1,
+                 oy + r - 1, grid_, lastIn, lastInk, kSlots);
+    }
     const unsigned char* s =
         src + static_cast<std::size_t>(r) * rowBytes + static_cast<std::size_t>(c0) * 4;
     unsigned char* d =
         pixels_ +
         (static_cast<std::size_t>(oy + r) * width_ + static_cast<std::size_t>(ox + c0)) * 4;
+    if (checker_ > 0) {
+      // Over the checkerboard: what lay beneath does not show through. Runs of opaque pixels
+      // are plain copies.
+      const bool lightRow = ((oy + r) / checker_) % 2 == 0;
+      const unsigned char* const end = s + static_cast<std::size_t>(c1 - c0) * 4;
+      long long x = ox + c0;
+      while (s < end) {
+        const int a = opacity == 255 ? s[3] : (s[3] * opacity + 127) / 255;
+        if (a == 255) {
+          const unsigned char* run = CopyOpaqueRun(s, end, d);
+          d += run - s;
+          x += (run - s) / 4;
+          s = run;
+          continue;
+        }
+        const bool light = ((x / checker_) % 2 == 0) == lightRow;
+        d[0] = d[1] = d[2] = light ? 204 : 153;
+        d[3] = 255;
+        Blend(d, s[0], s[1], s[2], a);
+        s += 4;
+        d += 4;
+        ++x;
+      }
+      continue;
+    }
     if (opacity != 255) {
       for (long long c = c0; c < c1; ++c, s += 4, d += 4)
         Blend(d, s[0], s[1], s[2], (s[3] * opacity + 127) / 255);
@@ -270,12 +390,11 @@ void XANRender::DrawPixelImage(const XAN2DPoint& anchor, const XANPixelImage* im
     while (s < end) {
       const unsigned char* run = s;
       if (s[3] == 255) {
-        while (run < end && run[3] == 255) run += 4;
-        const std::size_t bytes = static_cast<std::size_t>(run - s);
-        std::memcpy(d, s, bytes);
-        d += bytes;
+        // Copied as it is checked: the picture is read once.
+        run = CopyOpaqueRun(s, end, d);
+        d += run - s;
       } else if (s[3] == 0) {
-        while (run < end && run[3] == 0) run += 4;
+        run = AlphaRunEnd(s, end, 0);
         d += run - s;
       } else {
         Blend(d, s[0], s[1], s[2], s[3]);
@@ -284,5 +403,9 @@ void XANRender::DrawPixelImage(const XAN2DPoint& anchor, const XANPixelImage* im
       }
       s = run;
     }
+  }
+  if (grid_ > 0 && r1 > r0) {
+    InkGridRow(pixels_ + static_cast<std::size_t>(oy + r1 - 1) * width_ * 4, ox + c0, ox + c1,
+               oy + r1 - 1, grid_, lastIn, lastInk, kSlots);
   }
 }

@@ -61,6 +61,13 @@ class XANRender {
 
   void SetAttributes(const XANGraphicAttributeSet& attributes) { attributes_ = attributes; }
   const XANGraphicAttributeSet& GetAttributes() const { return attributes_; }
+  // Backdrop of pixel pictures: squares of that many framebuffer pixels in greys 204 (the
+  // square of pixel (0, 0)) and 153; 0, the default, blends over the framebuffer.
+  void SetCheckerboard(int square) { checker_ = square > 0 ? square : 0; }
+  // A pixel grid over pixel pictures: the framebuffer columns and rows that are multiples of
+  // period, where a picture is drawn, in a colour that stands out from the pixel (a light one
+  // darkened, a dark one lightened, a mostly transparent one grey); 0, the default: none.
+  void SetPixelGrid(int period) { grid_ = period > 0 ? period : 0; }
 
   // Model-space drawing with the current attributes.
   void DrawRectangle(float x0, float y0, float x1, float y1, int filled);
@@ -69,7 +76,8 @@ class XANRender {
   void DrawPolyline(const float* points, int count, bool closed);
   // Draws a pixel picture with its pixel (0, 0) at the model anchor, one picture pixel per
   // framebuffer pixel (not scaled by the viewpoint: the caller resamples), its row 0 at the
-  // bottom, alpha blended over the framebuffer ("source over"). Only RGBA (format 3)
+  // bottom, alpha blended over the framebuffer ("source over"), or, with a checkerboard set,
+  // over that checkerboard (opaque pixels are copied either way). Only RGBA (format 3)
   // pictures are drawn. The three ints are not used.
   void DrawPixelImage(const XAN2DPoint& anchor, const XANPixelImage* image, int = 0, int = 0,
                       int = 0);
@@ -98,4 +106,6 @@ class XANRender {
   const float (*colorMap_)[4];
   XANGraphicAttributeSet attributes_;
   int pixelImageCalls_ = 0;
+  int checker_ = 0;
+  int grid_ = 0;
 };

@@ -187,7 +187,17 @@ void XANViewer::Press(double px, double py, bool doubleClick, XANMouseButton but
   pressButton_ = button;
   pressX_ = px;
   pressY_ = py;
+  panning_ = false;
   if (!inner_) return;
+  if (panGestures_ &&
+      (button == XANMouseButton::Middle || (button == XANMouseButton::Left && spaceHeld_))) {
+    // A pan, whatever the tool: nothing hears it but InterpretPan.
+    pressed_ = true;
+    panning_ = true;
+    panX_ = px;
+    panY_ = py;
+    return;
+  }
   XAN2DRep* rep = nullptr;
   int index = -1;
   double x = 0, y = 0;
@@ -223,6 +233,14 @@ void XANViewer::Press(double px, double py, bool doubleClick, XANMouseButton but
 void XANViewer::UserDrag(double px, double py, unsigned modifiers) {
   if (!pressed_) return;
   dragged_ = true;
+  if (panning_) {
+    if (!std::isfinite(px) || !std::isfinite(py)) return;
+    const double dx = px - panX_, dy = py - panY_;
+    panX_ = px;
+    panY_ = py;
+    if (dx != 0 || dy != 0) InterpretPan(dx, dy);
+    return;
+  }
   if (!pressOnIndicator_ || !indicator_ || !XANCommand::IsAlive(indicator_) || !inner_) return;
   double x = 0, y = 0;
   inner_->PixelToModel(px, py, x, y);
@@ -233,6 +251,10 @@ void XANViewer::UserRelease(double px, double py, XANMouseButton button, unsigne
   if (!pressed_ || !inner_) return;
   if (button != XANMouseButton::None && button != pressButton_) return;
   pressed_ = false;
+  if (panning_) {
+    panning_ = false;
+    return;
+  }
   double x = 0, y = 0;
   inner_->PixelToModel(px, py, x, y);
   if (pressOnIndicator_) {
@@ -256,6 +278,8 @@ void XANViewer::UserRelease(double px, double py, XANMouseButton button, unsigne
 
 void XANViewer::UserHover(double px, double py, unsigned modifiers) {
   if (pressed_ || !inner_) return;
+  InterpretPointer(px, py, true);
+  if (!XANCommand::IsAlive(this)) return;
   if (!indicatorActive_ || !indicator_ || !XANCommand::IsAlive(indicator_)) return;
   double x = 0, y = 0;
   inner_->PixelToModel(px, py, x, y);
@@ -272,7 +296,17 @@ void XANViewer::UserMove(double px, double py, unsigned modifiers) {
   UserDrag(px, py, modifiers);
 }
 
+void XANViewer::UserLeave() {
+  if (inner_) InterpretPointer(0, 0, false);
+}
+
+void XANViewer::InterpretPan(double, double) {}
+
+void XANViewer::InterpretPointer(double, double, bool) {}
+
 void XANViewer::UserKey(const XANKeybdEvent& event) {
+  // The space bar held turns left-button drags into pans.
+  if (event.GetKey() == ' ') spaceHeld_ = event.GetType() == 1;
   XANKeybdEvent* copy = new (std::nothrow) XANKeybdEvent(event);
   if (!copy) return;
   XANNotification* notification = new (std::nothrow) XANNotification("XANKeybdEvent");
@@ -282,6 +316,26 @@ void XANViewer::UserKey(const XANKeybdEvent& event) {
     notification->Release();
   }
   copy->Release();
+}
+
+void XANViewer::InterpretWheel(double, double, double, double, int, unsigned) {}
+
+void XANViewer::ViewResized(int, int) { Draw(); }
+
+void XANViewer::UserResize(int width, int height) {
+  if (!inner_) return;
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  if (width == inner_->GetWidth() && height == inner_->GetHeight()) return;
+  if (!inner_->Resize(width, height)) return;
+  ViewResized(width, height);
+}
+
+void XANViewer::UserWheel(double px, double py, double dx, double dy, int unit,
+                          unsigned modifiers) {
+  if (!std::isfinite(px) || !std::isfinite(py) || !std::isfinite(dx) || !std::isfinite(dy)) return;
+  if (unit != kWheelNotches && unit != kWheelPixels) return;
+  InterpretWheel(px, py, dx, dy, unit, modifiers);
 }
 
 XAN2DViewer::XAN2DViewer(XANDialog* father, const XANString& identifier,

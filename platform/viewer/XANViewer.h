@@ -37,6 +37,22 @@
 //                    moves of less than kDragDistance pixels (Manhattan) from the press before
 //                    the drag has begun, which are jitter that would cancel a click; with no
 //                    gesture running a hover.
+// Pan (a viewer that asks for it, SetPanGestures): a press of the middle button, or of the left
+// one while the space bar is held (UserKey with key ' ', type 1 down, type 2 up), starts a pan
+// instead of a gesture: nothing is raised and no manipulator is picked; every drag hands its
+// move in view pixels to InterpretPan until the release.
+// Pointer (UserHover, UserLeave): the viewer hears the pointer's position with no button held
+// through InterpretPointer before the hover is raised, and its leaving the drawing area.
+// View size and wheel (one event each, whatever gesture is running):
+//   UserResize       the drawing area got another size (width × height pixels): the
+//                    framebuffer follows and ViewResized runs; a size that cannot be
+//                    allocated changes nothing.
+//   UserWheel        a wheel turn or a touchpad scroll at a drawing-area position: notches
+//                    (unit kWheelNotches; may be fractions of a notch from a fine wheel) or
+//                    view pixels (kWheelPixels). Positive y turns away from the user (the
+//                    view moves toward the top of what it shows), positive x to the left.
+//                    The modifiers are the gesture's (XANModShift, XANModCtrl, XANModAlt). It
+//                    reaches InterpretWheel.
 // A drag or release with no gesture running is ignored; a press starts a new gesture. The
 // callbacks may destroy the viewer, its reps and manipulators: the viewer touches nothing
 // destroyed afterwards.
@@ -106,6 +122,10 @@ class XANViewer : public XANDlgFrame {
   void SetColorMap(int index, int r, int g, int b);
   // 1: the drawing area takes the keyboard focus when pressed (and on the space bar).
   void EnableSpaceFocus(int on) { spaceFocus_ = on; }
+  // 1: the drawing area grows and shrinks with the window (the presenter sends UserResize);
+  // 0, the default: it keeps the framebuffer's size.
+  void SetResizable(int on) { resizable_ = on ? 1 : 0; }
+  int GetResizable() const { return resizable_; }
   int GetSpaceFocus() const { return spaceFocus_; }
 
   // View operations that derived viewers redefine. The base Reframe fits the bounding
@@ -117,6 +137,21 @@ class XANViewer : public XANDlgFrame {
                                    XANNotification* notification, XANClientData clientData,
                                    int flags);
   virtual void UpdateLayout();
+  static constexpr int kWheelNotches = 0, kWheelPixels = 1;
+  // The base viewer does nothing with the wheel.
+  virtual void InterpretWheel(double px, double py, double dx, double dy, int unit,
+                              unsigned modifiers);
+  // The drawing area is now width × height pixels; the base redraws.
+  virtual void ViewResized(int width, int height);
+  // A pan moved the pointer by (dx, dy) view pixels; the base does nothing.
+  virtual void InterpretPan(double dx, double dy);
+  // The pointer is at (px, py) with no button held (inside), or left the drawing area.
+  virtual void InterpretPointer(double px, double py, bool inside);
+  // 1: middle-button and space-bar drags pan (see above); 0, the default: they are gestures.
+  void SetPanGestures(int on) { panGestures_ = on ? 1 : 0; }
+  int GetPanGestures() const { return panGestures_; }
+  bool IsSpaceHeld() const { return spaceHeld_; }
+  bool IsPanning() const { return pressed_ && panning_; }
 
   // User input (the input driver and the presenter call these inside an event).
   static constexpr double kDragDistance = 3;
@@ -132,6 +167,9 @@ class XANViewer : public XANDlgFrame {
   void UserKey(const XANKeybdEvent& event);
   // Whether a gesture is running (pressed and not yet released).
   bool IsGestureRunning() const { return pressed_; }
+  void UserResize(int width, int height);
+  void UserLeave();
+  void UserWheel(double px, double py, double dx, double dy, int unit, unsigned modifiers);
 
   const char* GetPresentationKind() const override { return "Viewer"; }
 
@@ -143,6 +181,11 @@ class XANViewer : public XANDlgFrame {
   unsigned long viewerStyle_;
   int indicatorActive_ = 1;
   int spaceFocus_ = 0;
+  int resizable_ = 0;
+  int panGestures_ = 0;
+  bool spaceHeld_ = false;
+  bool panning_ = false;
+  double panX_ = 0, panY_ = 0;  // the pointer at the pan's last move
   void Press(double px, double py, bool doubleClick, XANMouseButton button, unsigned modifiers);
   // The current gesture: who got the press, with which button, where.
   bool pressed_ = false;

@@ -122,6 +122,8 @@ void XANViz2DViewer::Draw() {
       std::memcpy(row + done, row, std::min(done, bytes - done));
   }
   XANRender renderer(framebuffer_, GetViewpoint(), XANViewport(width_, height_), colorMap_);
+  renderer.SetCheckerboard(checker_);
+  renderer.SetPixelGrid(grid_);
   // A snapshot, re-checked before each draw: a representation that drawing removes or
   // destroys is not touched afterwards.
   for (int pass = 0; pass < 2; ++pass) {
@@ -132,6 +134,25 @@ void XANViz2DViewer::Draw() {
       rep->DrawShading(renderer, 0);
     }
   }
+}
+
+bool XANViz2DViewer::Resize(int width, int height) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  if (width == width_ && height == height_) return true;
+  // Not cleared: the next Draw paints every pixel.
+  XANPixelImage* resized = XANPixelImage::CreateUncleared(width, height, XANPixelImage::kRGBA);
+  if (!resized) return false;
+  // An unframed window follows the size: one unit stays one pixel.
+  if (frame_[0] == 0 && frame_[2] == 0 && frame_[1] == width_ && frame_[3] == height_) {
+    frame_[1] = width;
+    frame_[3] = height;
+  }
+  if (framebuffer_) framebuffer_->Release();
+  framebuffer_ = resized;
+  width_ = width;
+  height_ = height;
+  return true;
 }
 
 void XANViz2DViewer::ReframeOn(double xmin, double xmax, double ymin, double ymax) {

@@ -16,6 +16,14 @@
 // Every representation is drawn with fresh default attributes (colour 255, opaque), so a
 // representation that does not set attributes draws opaque.
 //
+// Transparency backdrop (SetCheckerboard): when on, pixel pictures are drawn over a checkerboard
+// of square × square framebuffer pixels in greys 204 and 153 (the square holding pixel (0, 0)
+// light) instead of over what lies beneath them, so that transparent pixels can be told from
+// the background; opaque pixels look the same either way. Off (0) by default.
+//
+// Resize changes the framebuffer's size (its pixels are undefined until the next Draw); a size
+// that cannot be allocated leaves everything as it was.
+//
 // Picking tolerance: 1.5 pixels, in model units.
 //
 // Default colour map: entries 0-15 the sixteen basic colours of XANGetBasicColors, 253 a
@@ -63,6 +71,14 @@ class XANViz2DViewer : public XANBaseUnknown {
   void GetBackgroundColor(float& r, float& g, float& b, float& a) const;
   void SetGraduatedBackground(int on);
   int GetGraduatedBackground() const { return graduated_; }
+  // Square side in framebuffer pixels; 0 switches the checkerboard off.
+  void SetCheckerboard(int square) { checker_ = square > 0 ? square : 0; }
+  int GetCheckerboard() const { return checker_; }
+  // A pixel grid of that period over pixel pictures (XANRender::SetPixelGrid); 0: none.
+  void SetPixelGrid(int period) { grid_ = period > 0 ? period : 0; }
+  int GetPixelGrid() const { return grid_; }
+  // False (and nothing changed) when the new framebuffer cannot be allocated.
+  bool Resize(int width, int height);
 
   void SetColorMap(int index, float r, float g, float b, float a = 1.0f);
   void SetColorMap(int index, int r, int g, int b);  // bytes 0..255
@@ -82,6 +98,8 @@ class XANViz2DViewer : public XANBaseUnknown {
   float colorMap_[256][4];
   float background_[4] = {0, 0, 0, 1};
   int graduated_ = 0;
+  int checker_ = 0;
+  int grid_ = 0;
   int localTransformation_ = 1;
   double frame_[4] = {0, 1, 0, 1};
   int drawCount_ = 0;

@@ -187,6 +187,14 @@ ICONS = {
 <path d="M12 12m-4.5 0a4.5 4.5 0 0 0 9 0Z" fill="{INK}"/>
 <path d="M12 2.5V5M12 19V21.5M2.5 12H5M19 12H21.5M5.3 5.3L7 7M17 17L18.7 18.7M5.3 18.7L7 17M17 7L18.7 5.3"
  fill="none" {STROKE}/>'''),
+    "I_Undo": svg(f'''
+<path d="M9 5.5L4 10.5L9 15.5" fill="none" {st(2)}/>
+<path d="M4.5 10.5H14.5A5 5 0 0 1 14.5 20.5H10" fill="none" stroke="{BLUE}" stroke-width="2.5"
+ stroke-linecap="round" stroke-linejoin="round"/>'''),
+    "I_Redo": svg(f'''
+<path d="M15 5.5L20 10.5L15 15.5" fill="none" {st(2)}/>
+<path d="M19.5 10.5H9.5A5 5 0 0 0 9.5 20.5H14" fill="none" stroke="{BLUE}" stroke-width="2.5"
+ stroke-linecap="round" stroke-linejoin="round"/>'''),
     "I_Reframe": svg(f'''
 <path d="M3.5 8.5V3.5H8.5M15.5 3.5H20.5V8.5M20.5 15.5V20.5H15.5M8.5 20.5H3.5V15.5" fill="none" {st(2)}/>
 <rect x="8" y="8" width="8" height="8" fill="{BLUE}" {STROKE}/>'''),
@@ -206,6 +214,10 @@ ICONS = {
 <path d="M12 4.5L14.5 12H9.5Z" fill="{RED}" {st(1)}/>
 <path d="M12 19.5L14.5 12H9.5Z" fill="{GREY}" {st(1)}/>
 <circle cx="12" cy="12" r="1.2" fill="{INK}"/>'''),
+    "I_Grid": svg(f'''
+<rect x="3.5" y="3.5" width="17" height="17" rx="1.5" fill="{PAPER}" {STROKE}/>
+<rect x="9.17" y="9.17" width="5.67" height="5.67" fill="{BLUE}"/>
+<path d="M9.17 3.5V20.5M14.83 3.5V20.5M3.5 9.17H20.5M3.5 14.83H20.5" fill="none" {st(1)}/>'''),
 }
 
 

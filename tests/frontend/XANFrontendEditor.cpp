@@ -11,6 +11,7 @@
 #include "platform/input/XANInputDriver.h"
 #include "platform/toolkit/XANApplication.h"
 #include "platform/toolkit/XANDlgDialog.h"
+#include "viewing/XANMMediaImageZoomMapping.h"
 
 XANFrontendEditor::XANFrontendEditor(XANQtPresenter& presenter) : presenter_(presenter) {}
 
@@ -70,9 +71,10 @@ QPoint XANFrontendEditor::ViewPoint(int x, int y, int originX, int originY) cons
   const QWidget* canvas = Canvas();
   if (z < 1 || !canvas) return QPoint();
   // The centre of the block of picture pixel (x, y); drawing-area rows count from the bottom.
-  const int fromLeft = (x - originX) * z + z / 2;
-  const int fromBottom = (y - originY) * z + z / 2;
-  return QPoint(fromLeft, canvas->height() - 1 - fromBottom);
+  double fromLeft = 0, fromBottom = 0;
+  XANMMediaImageZoomMapping(z, originX, originY)
+      .PictureToView(x + 0.5, y + 0.5, fromLeft, fromBottom);
+  return QPoint(static_cast<int>(fromLeft), canvas->height() - 1 - static_cast<int>(fromBottom));
 }
 
 QImage XANFrontendEditor::Picture() const {

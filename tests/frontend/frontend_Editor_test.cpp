@@ -246,6 +246,64 @@ class EditorTest : public QObject {
     CheckFile(folder.filePath("picture.png"));
     QDir::setCurrent(started);
   }
+
+  // A colour typed into the hex field: a bad entry shows the mark and is not applied, a good
+  // one with alpha is; the line drawn with it holds that alpha, and Qt's own readers find it
+  // in the BMP, PNG and ICO files saved.
+  void drawsAndSavesAColourWithAlpha() {
+    QWidget* colours = editor_->Widget("DrawingColors/ColorViewer/BlackBox");
+    const QPoint black = FindColour(colours, qRgb(0, 0, 0));
+    QVERIFY(black.x() >= 0);
+    XANFrontendTest::DoubleClick(colours, black + QPoint(2, 2));
+    auto* window = qobject_cast<XANQtWindow*>(editor_->Window("Color"));
+    QVERIFY(window && window->isVisible());
+    auto* hex = qobject_cast<QLineEdit*>(editor_->Widget("Color/Color/Hex"));
+    // The mark beside the field: a widget only while it is shown.
+    auto marked = [this] {
+      QWidget* mark = editor_->Widget("Color/Color/HexMark");
+      return mark && mark->isVisible();
+    };
+    auto* alpha = dynamic_cast<XANQtSlider*>(editor_->Widget("Color/Color/Alpha"));
+    QVERIFY(hex);
+    QVERIFY(alpha);
+    QCOMPARE(hex->text(), QString("#000000"));
+    QVERIFY(!marked());
+    auto type = [hex](const QString& text) {
+      hex->setFocus();
+      hex->selectAll();
+      QTest::keyClicks(hex, text);
+      QTest::keyClick(hex, Qt::Key_Return);
+    };
+    type("#FF00");
+    QVERIFY(marked());
+    QTest::mouseClick(window->Button(QDialogButtonBox::Apply), Qt::LeftButton);
+    QVERIFY(FindColour(colours, qRgb(0, 0, 0)).x() >= 0);  // nothing applied
+    type("#ff000080");
+    QVERIFY(!marked());
+    QCOMPARE(hex->text(), QString("#FF000080"));
+    QCOMPARE(alpha->ValueLabel()->text(), QString("128"));
+    QTest::mouseClick(window->Button(QDialogButtonBox::Apply), Qt::LeftButton);
+    QTest::mouseClick(window->Button(QDialogButtonBox::Cancel), Qt::LeftButton);
+    // The slot shows red over a checkerboard: over white and over the light grey.
+    QVERIFY(FindColour(colours, qRgb(255, 127, 127)).x() >= 0);
+    QVERIFY(FindColour(colours, qRgb(230, 102, 102)).x() >= 0);
+
+    Click("ToolBar/EditMode/Line");
+    DrawOnCanvas(3, 3, 9, 3);
+    QCOMPARE(qAlpha(At(editor_->Picture(), 6, 3)), 128);
+    QCOMPARE(At(editor_->Picture(), 6, 3), qRgba(255, 0, 0, 128));
+
+    // Whole paths: the file dialog remembers the folder of the last save, gone by now.
+    QTemporaryDir folder;
+    for (const char* name : {"alpha.bmp", "alpha.png", "alpha.ico"}) {
+      Click("CommandBar/Save");
+      SaveAs(folder.filePath(name));
+      QImage file = QImage(folder.filePath(name)).convertToFormat(QImage::Format_ARGB32);
+      QVERIFY2(!file.isNull(), name);
+      QCOMPARE(At(file, 6, 3), qRgba(255, 0, 0, 128));
+      QCOMPARE(At(file, 6, 4), qRgba(255, 255, 255, 255));
+    }
+  }
 };
 
 QTEST_MAIN(EditorTest)

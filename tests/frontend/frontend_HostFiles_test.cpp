@@ -154,7 +154,7 @@ class HostFilesTest : public QObject {
     QTest::newRow("folder") << "folder" << QByteArray() << "it is a folder";
     QTest::newRow("empty") << "empty.png" << QByteArray("") << "the file is empty";
     QTest::newRow("text") << "notes.png" << QByteArray("just some words")
-                          << "not a BMP, PNG or JPEG picture";
+                          << "not a BMP, PNG, JPEG or ICO picture";
     QTest::newRow("PNG, damaged data") << "crc.png" << badCrc << "the PNG data is damaged";
     QTest::newRow("PNG, bogus chunk length")
         << "length.png" << bogusLength << "the PNG data is damaged";

@@ -5,6 +5,7 @@
 
 #include <QDialogButtonBox>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -154,6 +155,44 @@ class HostTest : public QObject {
     QCOMPARE(written.pixel(0, 0), qRgb(0, 0, 0));    // the stroke's top-left end
     QCOMPARE(written.pixel(47, 47), qRgb(0, 0, 0));  // and its bottom-right one
     QCOMPARE(qGray(written.pixel(47, 0)), 128);      // the blank icon's grey elsewhere
+  }
+
+  // An icon Qt wrote, with transparent corners: a stroke and OK write it back as an icon that
+  // Qt reads with every size below it, the stroke drawn and the corners still transparent.
+  void okWritesBackAnIcon() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("icon.ico");
+    QImage made(32, 32, QImage::Format_ARGB32);
+    made.fill(qRgba(255, 255, 255, 255));
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x) made.setPixel(x, y, qRgba(0, 0, 0, 0));
+    QVERIFY(made.save(path, "ICO"));
+    QVERIFY(host_->Start(Options({path.toStdString()})));
+    QTest::mouseClick(W("ToolBar/EditMode/Line"), Qt::LeftButton);
+    const int zoom = 14;  // 32 pixels in the 450 of the view
+    auto at = [&](int x, int y) {
+      return QPoint(x * zoom + zoom / 2,
+                    W("Viewer/BlackBox")->height() - 1 - (y * zoom + zoom / 2));
+    };
+    XANFrontendTest::Drag(W("Viewer/BlackBox"), at(10, 4), at(30, 4));
+    QTest::mouseClick(EditorWindow()->Button(QDialogButtonBox::Ok), Qt::LeftButton);
+    QCOMPARE(host_->ExitStatus(), 0);
+
+    QImageReader reader(path, "ico");
+    QCOMPARE(reader.imageCount(), 3);  // 32, 24 and 16
+    QImage written = reader.read().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(written.size(), QSize(32, 32));
+    QCOMPARE(written.pixel(20, 31 - 4), qRgba(0, 0, 0, 255));
+    QCOMPARE(written.pixel(2, 2), qRgba(0, 0, 0, 0));
+    QCOMPARE(written.pixel(20, 20), qRgba(255, 255, 255, 255));
+
+    // A picture larger than an icon is refused before it is edited.
+    const QString big = folder.filePath("big.png");
+    QImage(300, 20, QImage::Format_RGB32).save(big);
+    Run refused = RunProgram({"--output", folder.filePath("big.ico"), big});
+    QCOMPARE(refused.status, 2);
+    QVERIFY2(refused.err.contains("an icon is at most 256 x 256"), qPrintable(refused.err));
+    QVERIFY(!QFileInfo::exists(folder.filePath("big.ico")));
   }
 
   // Cancel and the close box end the edit and write nothing, once the user agrees to discard.

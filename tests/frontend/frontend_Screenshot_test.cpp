@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,6 +14,7 @@
 
 #include "frontend/qt/XANQtMessages.h"
 #include "frontend/qt/XANQtPresenter.h"
+#include "frontend/qt/XANQtWindow.h"
 #include "platform/image/XANPixelImage.h"
 #include "platform/toolkit/XANApplication.h"
 #include "tests/frontend/XANFrontendEditor.h"
@@ -72,6 +74,10 @@ class ScreenshotTest : public QObject {
     Save(editor_->Window("InfoDlg"), "properties");
     Click("CommandBar/Brightness");
     Save(editor_->Window("Color adjust"), "color-adjust");
+    // The editor is the colour adjustment's while it is open.
+    auto* adjust = qobject_cast<XANQtWindow*>(editor_->Window("Color adjust"));
+    QVERIFY(adjust);
+    QTest::mouseClick(adjust->Button(QDialogButtonBox::Cancel), Qt::LeftButton);
     Click("Viewer/IconFrame/ZoomIn");
     Click("Viewer/IconFrame/Navigator");
     Save(editor_->Window("Viewer/Navigator"), "navigator");

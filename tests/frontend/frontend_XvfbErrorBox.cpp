@@ -76,7 +76,8 @@ int main(int argc, char** argv) {
     return Fail("rasterpad did not end with status 1");
   }
   const QString err = QString::fromUtf8(program.readAllStandardError());
-  const QString expected = "rasterpad: cannot open " + path + ": not a BMP, PNG or JPEG picture\n";
+  const QString expected =
+      "rasterpad: cannot open " + path + ": not a BMP, PNG, JPEG or ICO picture\n";
   if (!err.endsWith(expected)) {
     std::fprintf(stderr, "stderr: %s\n", qPrintable(err));
     return Fail("the message on stderr is not the expected one");

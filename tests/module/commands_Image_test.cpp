@@ -201,20 +201,21 @@ TEST_F(BrightnessTest, CancelAndTheCloseBoxPutThePixelsBack) {
                          : Host().Driver().PressCancel(kAdjust));
     EXPECT_TRUE(SamePixels(Host().WorkingPicture(), opening));
     EXPECT_EQ(Shown(2, 2), PixelAt(opening, 2, 2) & 0xFFFFFF);
-    EXPECT_EQ(Mark(), '*');  // the revert came as an update
+    EXPECT_EQ(Mark(), ' ');  // nothing changed: no step, the mark as before
+    EXPECT_FALSE(frame_->CanUndo());
     ExpectClosed();
   }
 }
 
-TEST_F(BrightnessTest, SlidersAloneThenCancelLeaveThePictureAndSetTheMark) {
-  ImageRef opening(Snapshot());
+TEST_F(BrightnessTest, SlidersAloneThenCancelLeaveThePictureAndTheMark) {
+  XANPixelImage* opening = Snapshot();
   Open();
   SetBrightness(-0.7);
   ASSERT_TRUE(Host().Driver().SetSliderValue(kContrast, 0.3));
   EXPECT_EQ(Mark(), ' ');  // drags change only the dialog's preview
   ASSERT_TRUE(Host().Driver().PressCancel(kAdjust));
   EXPECT_TRUE(SamePixels(Host().WorkingPicture(), opening));
-  EXPECT_EQ(Mark(), '*');
+  EXPECT_EQ(Mark(), ' ');
   ExpectClosed();
 }
 
@@ -262,31 +263,82 @@ TEST_F(BrightnessTest, AClosedDialogNoLongerReachesTheFrame) {
   ExpectClosed();
 }
 
-// A second Brightness opens a second dialog; closing the first does not cut the frame off the
-// second one.
-TEST_F(BrightnessTest, ClosingAnOlderDialogKeepsTheNewerOne) {
-  XANTempDir folder;
+// While the window is open the editor is the dialog's: no second dialog, no stroke, no
+// command, no undo. So Cancel puts back exactly the picture it opened on and loses nothing;
+// whatever its Applies and OK leave is one step.
+TEST_F(BrightnessTest, WhileOpenTheEditorIsTheDialogs) {
+  XANInputDriver& d = Host().Driver();
+  ASSERT_TRUE(Press("Flip"));  // a step to undo, were undo not refused
+  XANPixelImage* opening = Snapshot();
   Open();
-  XANMMediaImageDlgColorAdjust* older = frame_->GetColorAdjust();
-  ASSERT_TRUE(Press("Brightness"));
-  XANMMediaImageDlgColorAdjust* newer = frame_->GetColorAdjust();
-  ASSERT_NE(newer, older);
-  ASSERT_TRUE(Host().Driver().PressCancel(kAdjust));  // the first one found: the older
-  EXPECT_EQ(frame_->GetColorAdjust(), newer);
-
-  // A save clears the mark; the newer dialog's Apply must set it again.
-  ASSERT_TRUE(Press("Save"));
-  ASSERT_TRUE(Host().Driver().ChooseFile("Editor/Frame/SaveAs", (folder.Path() + "/a").c_str()));
-  ASSERT_EQ(Mark(), ' ');
-  ASSERT_EQ(Host().Driver().Find(kAdjust), newer);
   SetBrightness(0.4);
-  ASSERT_TRUE(Host().Driver().PressApply(kAdjust));
-  EXPECT_EQ(Mark(), '*');
-  ASSERT_TRUE(Host().Driver().PressOK(kAdjust));
+  ASSERT_TRUE(d.PressApply(kAdjust));
+  XANPixelImage* applied = Snapshot();
+  EXPECT_FALSE(Press("Brightness"));
+  EXPECT_FALSE(d.Click("Editor/Frame/ToolBar/EditMode/Brush"));
+  EXPECT_FALSE(d.Press("Editor/Frame/Viewer", 3.5, 3.5));
+  EXPECT_FALSE(Press("Clear"));
+  EXPECT_TRUE(d.WindowKey("Editor", 'Z', 1));
+  EXPECT_TRUE(SamePixels(Host().WorkingPicture(), applied)) << "a refused input changed it";
+  int windows = 0;
+  for (int i = 0; i < frame_->GetChildCount(); ++i) {
+    windows += frame_->GetChild(i)->GetIdentifier() == "Color adjust";
+  }
+  EXPECT_EQ(windows, 1);
+
+  ASSERT_TRUE(d.PressCancel(kAdjust));
+  EXPECT_TRUE(SamePixels(Host().WorkingPicture(), opening));
   ExpectClosed();
+  // The editor is the user's again; Cancel left the history as it was (the Flip is next).
+  EXPECT_TRUE(d.Click("Editor/Frame/ToolBar/EditMode/Brush"));
+  ASSERT_TRUE(d.WindowKey("Editor", 'Z', 1));
+  EXPECT_TRUE(SamePixels(Host().WorkingPicture(), picture_));
+  EXPECT_EQ(Mark(), ' ');
+
+  // Two Applies and OK: one step.
+  ASSERT_TRUE(d.WindowKey("Editor", 'Y', 1));
+  XANPixelImage* flipped = Snapshot();
+  Open();
+  SetBrightness(0.3);
+  ASSERT_TRUE(d.PressApply(kAdjust));
+  SetBrightness(-0.2);
+  ASSERT_TRUE(d.PressApply(kAdjust));
+  ASSERT_TRUE(d.PressOK(kAdjust));
+  EXPECT_FALSE(SamePixels(Host().WorkingPicture(), flipped));
+  ASSERT_TRUE(d.WindowKey("Editor", 'Z', 1));
+  EXPECT_TRUE(SamePixels(Host().WorkingPicture(), flipped));
+  EXPECT_EQ(Mark(), '*');
+  flipped->Release();
+  applied->Release();
+  opening->Release();
 }
 
 // --- Colour edit requests ------------------------------------------------------------------
+
+// A second request for a window that is open brings that window to the front instead of
+// opening another: Properties and the colour edit window.
+TEST_F(ImageCommandTest, OneWindowOfAKindComesToTheFront) {
+  XANInputDriver& d = Host().Driver();
+  const char* swatches = "Editor/Frame/Palette/ColorViewer";
+  ASSERT_TRUE(d.DoubleClickAt(swatches, 4 + 8.5, 32.5));
+  ASSERT_TRUE(Press("Property"));
+  EXPECT_EQ(d.FrontWindow(), "Editor/Frame/InfoDlg");
+  ASSERT_TRUE(d.DoubleClickAt(swatches, 4 + 20 + 8.5, 32.5));
+  EXPECT_EQ(d.FrontWindow(), "Editor/Frame/Color");
+  ASSERT_TRUE(Press("Property"));
+  EXPECT_EQ(d.FrontWindow(), "Editor/Frame/InfoDlg");
+  int info = 0, color = 0;
+  for (int i = 0; i < frame_->GetChildCount(); ++i) {
+    info += frame_->GetChild(i)->GetIdentifier() == "InfoDlg";
+    color += frame_->GetChild(i)->GetIdentifier() == "Color";
+  }
+  EXPECT_EQ(info, 1);
+  EXPECT_EQ(color, 1);
+  // Once closed, the next press opens it again.
+  ASSERT_TRUE(d.PressOK(kInfo));
+  ASSERT_TRUE(Press("Property"));
+  EXPECT_NE(frame_->GetInfoDialog(), nullptr);
+}
 
 TEST_F(ImageCommandTest, EditRequestsOpenTheColorDialogOnTheSwatch) {
   XANMMediaImageDlgColorEdit* edit = frame_->GetColorEdit();

@@ -125,6 +125,7 @@ TEST_F(SaveTest, ExtensionDecidesTheFileType) {
   const Case cases[] = {{"plain", "plain.bmp", "BM"},
                         {"x.png", "x.png", "\x89PNG"},
                         {"shot.BMP", "shot.BMP", "BM"},
+                        {"icon.ico", "icon.ico", std::string("\0\0\1\0", 4)},
                         {"notes.txt", "notes.txt.bmp", "BM"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.chosen);
@@ -139,7 +140,7 @@ TEST_F(SaveTest, ExtensionDecidesTheFileType) {
     EXPECT_EQ(Host().Frame()->GetSaveDialog(), nullptr);
     EXPECT_TRUE(App().GetQuestions().empty());
   }
-  EXPECT_EQ(FolderNames(folder_.Path()).size(), 4u);
+  EXPECT_EQ(FolderNames(folder_.Path()).size(), 5u);
 
   // The next Save proposes the last path.
   ASSERT_TRUE(Host().Driver().Click(kSave));
@@ -169,6 +170,8 @@ TEST_F(SaveTest, ProposesTheFileTheHostOpened) {
     ASSERT_TRUE(Host().Driver().Click("Editor/Frame/CommandBar/Property"));
     ASSERT_NE(Host().Frame()->GetInfoDialog(), nullptr);
     EXPECT_EQ(Host().Frame()->GetInfoDialog()->GetPathText().Std(), path);
+    // One Properties window at a time: it is closed before the next file.
+    ASSERT_TRUE(Host().Driver().PressOK("Editor/Frame/InfoDlg"));
   }
   const std::string kept = Host().Frame()->GetPathBuffer();
   EXPECT_FALSE(editor_->SetFilePath(XANUnicodeString("/" + std::string(300, 'a') + ".png")));
@@ -246,26 +249,43 @@ TEST_F(SaveTest, AcceptedOverwriteReplacesTheFile) {
 }
 
 // The old file is only replaced once the new one is complete: a write that fails on the way
-// leaves it as it was. The save ends silently; the mark stays.
-TEST_F(SaveTest, FailedWriteKeepsTheOldFileAndTheMark) {
+// leaves it as it was. The user is told why in plain words, the mark stays, and the dialog
+// stays open on the same name so that another place can be chosen.
+TEST_F(SaveTest, FailedWriteSaysWhyAndKeepsTheDialog) {
   const std::string target = folder_.Write("pic.bmp", "old contents");
+  const struct {
+    std::string path;
+    std::string reason;
+    bool exists;
+  } cases[] = {
+      {target, "the disk reported an input/output error", true},
+      {folder_.Path() + "/missing/pic.bmp",
+       "the folder " + folder_.Path() + "/missing does not exist", false},
+      {folder_.Path() + "/" + std::string(300, 'n') + ".bmp", "the name is too long", false},
+  };
   Edit();
-  Host().Driver().Answer(kAffirmative);
-  XANFaultInjector::FailNextAllocationOf("XANFileWrite");
-  ASSERT_TRUE(SaveAs(target));
-  EXPECT_EQ(App().GetQuestions().size(), 1u);
-  EXPECT_EQ(ReadFile(target), "old contents");
-  EXPECT_EQ(FolderNames(folder_.Path()), std::vector<std::string>{"pic.bmp"});
-  EXPECT_EQ(Mark(), '*');
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    App().ClearQuestions();
+    if (c.exists) {
+      Host().Driver().Answer(kAffirmative);
+      XANFaultInjector::FailNextAllocationOf("XANFileWrite");
+    }
+    ASSERT_TRUE(SaveAs(c.path));
+    ASSERT_FALSE(App().GetQuestions().empty());
+    EXPECT_EQ(App().GetQuestions().back().text, "Could not save " + c.path + ": " + c.reason);
+    EXPECT_EQ(ReadFile(target), "old contents");
+    EXPECT_EQ(FolderNames(folder_.Path()), std::vector<std::string>{"pic.bmp"});
+    EXPECT_EQ(Mark(), '*');
+    ASSERT_NE(Dialog(), nullptr);
+    EXPECT_EQ(Host().Frame()->GetSaveDialog(), Dialog());
+    XANFaultInjector::Reset();
+  }
+  // Another place, from the same dialog: saved.
+  ASSERT_TRUE(Host().Driver().ChooseFile(kDialog, (folder_.Path() + "/other").c_str()));
+  ExpectWrittenPicture(folder_.Path() + "/other.bmp");
+  EXPECT_EQ(Mark(), ' ');
   EXPECT_EQ(Dialog(), nullptr);
-  EXPECT_EQ(Host().Frame()->GetSaveDialog(), nullptr);
-
-  // A folder that does not exist: the same silent end.
-  ASSERT_TRUE(SaveAs(folder_.Path() + "/missing/pic"));
-  EXPECT_FALSE(std::filesystem::exists(folder_.Path() + "/missing"));
-  EXPECT_EQ(Mark(), '*');
-  EXPECT_EQ(Dialog(), nullptr);
-  EXPECT_EQ(App().GetQuestions().size(), 1u);
 }
 
 TEST_F(SaveTest, WindowsThatCannotBeMadeWriteNothing) {
@@ -286,22 +306,30 @@ TEST_F(SaveTest, WindowsThatCannotBeMadeWriteNothing) {
   EXPECT_NE(Dialog(), nullptr);
 }
 
-// Save pressed twice opens two dialogs; each writes the file chosen in it.
-TEST_F(SaveTest, EachOpenDialogSavesItsOwnChoice) {
+// Save pressed twice (a double click) opens one dialog: the second press brings it to the
+// front.
+TEST_F(SaveTest, ASecondPressRaisesTheOpenDialog) {
   ASSERT_TRUE(Host().Driver().Click(kSave));
-  XANDlgFile* older = Dialog();
+  XANDlgFile* dialog = Dialog();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(Host().Driver().Click("Editor/Frame/CommandBar/Property"));
+  EXPECT_EQ(Host().Driver().FrontWindow(), "Editor/Frame/InfoDlg");
   ASSERT_TRUE(Host().Driver().Click(kSave));
-  XANDlgFile* newer = Host().Frame()->GetSaveDialog();
-  ASSERT_NE(newer, older);
-  ASSERT_EQ(Dialog(), older);  // the first one found
+  EXPECT_EQ(Host().Frame()->GetSaveDialog(), dialog);
+  EXPECT_EQ(Host().Driver().FrontWindow(), "Editor/Frame/SaveAs");
+  ASSERT_TRUE(Host().Driver().Click("Editor/Frame/CommandBar/Property"));
+  EXPECT_EQ(Host().Driver().FrontWindow(), "Editor/Frame/InfoDlg");
+  int saveDialogs = 0, infoDialogs = 0;
+  XANMMediaImageDlgFrmEdit* frame = Host().Frame();
+  for (int i = 0; i < frame->GetChildCount(); ++i) {
+    saveDialogs += frame->GetChild(i)->GetIdentifier() == "SaveAs";
+    infoDialogs += frame->GetChild(i)->GetIdentifier() == "InfoDlg";
+  }
+  EXPECT_EQ(saveDialogs, 1);
+  EXPECT_EQ(infoDialogs, 1);
   ASSERT_TRUE(Host().Driver().ChooseFile(kDialog, (folder_.Path() + "/first").c_str()));
   ExpectWrittenPicture(folder_.Path() + "/first.bmp");
-  EXPECT_EQ(Host().Frame()->GetSaveDialog(), newer);
-  ASSERT_EQ(Dialog(), newer);
-  ASSERT_TRUE(Host().Driver().ChooseFile(kDialog, (folder_.Path() + "/second").c_str()));
-  ExpectWrittenPicture(folder_.Path() + "/second.bmp");
   EXPECT_EQ(Host().Frame()->GetSaveDialog(), nullptr);
-  EXPECT_EQ(FolderNames(folder_.Path()).size(), 2u);
 }
 
 // A path that does not fit in 259 characters with ".bmp" added is refused instead of being
@@ -312,6 +340,9 @@ TEST_F(SaveTest, PathsAtTheLimit) {
   const std::string tooLong = base + std::string(256 - base.size(), 't');  // 260 with ".bmp"
   Edit();
   ASSERT_TRUE(SaveAs(tooLong));
+  ASSERT_EQ(App().GetQuestions().size(), 1u);
+  EXPECT_EQ(App().GetQuestions()[0].text,
+            "Could not save " + tooLong + ".bmp: the name is too long");
   EXPECT_TRUE(FolderNames(folder_.Path()).empty());
   EXPECT_STREQ(Host().Frame()->GetPathBuffer(), "Editor");
   EXPECT_EQ(Mark(), '*');
@@ -325,8 +356,8 @@ TEST_F(SaveTest, PathsAtTheLimit) {
   // Overwriting it: the question keeps its end and the file name, the path loses its start.
   Edit();
   ASSERT_TRUE(SaveAs(fits + ".bmp"));
-  ASSERT_EQ(App().GetQuestions().size(), 1u);
-  const std::string text = App().GetQuestions()[0].text;
+  ASSERT_EQ(App().GetQuestions().size(), 2u);
+  const std::string text = App().GetQuestions()[1].text;
   const std::string question = "\nThis file already exist.\nReplace existing file ?";
   EXPECT_LE(text.size(), 279u);
   EXPECT_EQ(text.substr(0, 3), "...");

@@ -79,6 +79,8 @@ TEST_F(NewDialogTest, IconVariantPreselectsFromThePresetSize) {
       {24, 24, 3, "24 x 24", 16, "24", "24", 24, 24},
       {32, 32, 4, "32 x 32 - Standard", 16, "32", "32", 32, 32},
       {64, 64, 6, "64 x 64 - Very Large", 16, "64", "64", 64, 64},
+      {128, 128, 7, "128 x 128", 16, "128", "128", 128, 128},
+      {256, 256, 8, "256 x 256", 16, "256", "256", 256, 256},
       {20, 30, 0, "Custom", 8, "20", "30", 20, 30},
       {16, 32, 0, "Custom", 8, "16", "32", 16, 32},        // both sides must match a preset
       {300, 300, 0, "Custom", 8, "256", "256", 256, 256},  // the icon spinners end at 256
@@ -91,7 +93,7 @@ TEST_F(NewDialogTest, IconVariantPreselectsFromThePresetSize) {
     EXPECT_EQ(dialog->SizeChoice, c.choice);
     auto* combo = Driver().FindAs<XANDlgCombo>("Host/New/Combo");
     ASSERT_NE(combo, nullptr);
-    ASSERT_EQ(combo->GetLineCount(), 7);
+    ASSERT_EQ(combo->GetLineCount(), 9);
     EXPECT_EQ(combo->GetLine(combo->GetSelect()).Std(), c.line);
     EXPECT_EQ(Spinner("WidthEdit")->GetSensitivity(), c.sensitivity);
     EXPECT_EQ(Spinner("HeightEdit")->GetSensitivity(), c.sensitivity);
@@ -121,6 +123,7 @@ TEST_F(NewDialogTest, ChoosingLinesSwitchesBetweenPresetAndSpinners) {
       {"a preset wins over the typed value", {4}, 16, 32, 32},
       {"Custom again gives the spinners' values", {4, 0}, 8, 100, 30},
       {"the last preset counts", {1, 6}, 16, 64, 64},
+      {"the largest icon", {8}, 16, 256, 256},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,7 @@ using xantest::CountingPicture;
 
 constexpr const char* kBar = "Editor/Frame/CommandBar/";
 constexpr int kWidth = 10, kHeight = 6;
-constexpr unsigned long kCtrl = XANKeybdEvent::kCtrl, kShift = XANKeybdEvent::kShift;
+constexpr unsigned long kCtrl = XANKeybdEvent::kCtrl;
 
 struct Rect {
   int x0, y0, x1, y1;
@@ -45,6 +46,10 @@ class SelectionTest : public EditorHostTest {
   }
   bool Press(const char* button) {
     return Host().Driver().Click((kBar + std::string(button)).c_str());
+  }
+  // A Ctrl shortcut, which reaches the editor window wherever the focus is.
+  bool Shortcut(unsigned long key, unsigned long modifier) {
+    return Host().Driver().WindowKey("Editor", key, modifier);
   }
   bool Select(int ax, int ay, int bx, int by, unsigned modifiers = 0) {
     return Host().PressAt(ax, ay) && Host().DragTo(bx, by, modifiers) &&
@@ -106,9 +111,10 @@ TEST_F(SelectionTest, ADragSelectsTheSpannedPixelsClippedWithoutChangingAny) {
 
 TEST_F(SelectionTest, CtrlASelectsAllAndEscapeOrCtrlShiftADropIt) {
   for (unsigned long drop : {0ul, 1ul}) {
-    ASSERT_TRUE(Host().Key('A', kCtrl));
+    ASSERT_TRUE(Shortcut('A', kCtrl));
     EXPECT_EQ(Selection(), (Rect{0, 0, kWidth, kHeight}));
-    ASSERT_TRUE(drop ? Host().Key('A', kCtrl | kShift) : Host().Key(XANKeybdEvent::kEscape));
+    ASSERT_TRUE(drop ? Shortcut('A', XANKeybdEvent::kCtrlShift)
+                     : Host().Key(XANKeybdEvent::kEscape));
     EXPECT_EQ(Selection(), (Rect{-1, -1, -1, -1}));
   }
   // A plain A still chooses Aero.
@@ -129,12 +135,12 @@ TEST_F(SelectionTest, DeleteFillsTheSelectionWithTheSecondaryColour) {
 
 TEST_F(SelectionTest, CtrlCCopiesTheSelectionOrTheWholePicture) {
   XANInputDriver& driver = Host().Driver();
-  ASSERT_TRUE(Host().Key('C', kCtrl));
+  ASSERT_TRUE(Shortcut('C', kCtrl));
   ImageRef whole(driver.ReadClipboardImage());
   ASSERT_TRUE(whole);
   EXPECT_TRUE(SamePixels(whole, picture_));
   ASSERT_TRUE(Select(0, 0, 0, 2));  // 1 x 3 at the left edge
-  ASSERT_TRUE(Host().Key('C', kCtrl));
+  ASSERT_TRUE(Shortcut('C', kCtrl));
   ImageRef piece(driver.ReadClipboardImage());
   ASSERT_TRUE(piece);
   ASSERT_EQ(piece->GetWidth(), 1);
@@ -270,7 +276,7 @@ TEST_F(SelectionTest, ACopyMoveLeavesNoHoleAndEveryOtherActionPutsThePieceDown) 
 
 TEST_F(SelectionTest, CtrlXCutsTheSelectionOntoTheClipboard) {
   ASSERT_TRUE(Select(8, 0, 9, 5));  // the right-hand columns
-  ASSERT_TRUE(Host().Key('X', kCtrl));
+  ASSERT_TRUE(Shortcut('X', kCtrl));
   ImageRef held(Host().Driver().ReadClipboardImage());
   ASSERT_TRUE(held);
   ASSERT_EQ(held->GetWidth(), 2);
@@ -283,7 +289,7 @@ TEST_F(SelectionTest, CtrlXCutsTheSelectionOntoTheClipboard) {
 TEST_F(SelectionTest, CtrlVPastesAtTheTopLeftOfTheViewAsAFloatingPiece) {
   ImageRef red(MakeFilledPicture(3, 2, XANPixelImage::kRGBA, Rgba(255, 0, 0, 128)));
   ASSERT_TRUE(Host().Driver().PutClipboardImage(*red.get()));
-  ASSERT_TRUE(Host().Key('V', kCtrl));
+  ASSERT_TRUE(Shortcut('V', kCtrl));
   ASSERT_NE(frame_->GetFloatingPiece(), nullptr);
   EXPECT_EQ(Selection(), (Rect{0, 4, 3, 6}));
   EXPECT_TRUE(SamePixels(Working(), picture_));
@@ -307,7 +313,7 @@ TEST_F(SelectionTest, APasteLargerThanThePictureAsksToEnlargeIt) {
     XANApplication::Instance().RunEvent([&] { frame_->InstallImage(picture_); });
     XANChoices::Clear();
     Host().Driver().Choose(answer);
-    ASSERT_TRUE(Host().Key('V', kCtrl));
+    ASSERT_TRUE(Shortcut('V', kCtrl));
     ASSERT_EQ(XANChoices::Log().size(), 1u);
     EXPECT_EQ(XANChoices::Log()[0].answers, (std::vector<std::string>{"Enlarge", "Keep the size"}));
     ASSERT_TRUE(Host().Key(XANKeybdEvent::kEnter));
@@ -318,6 +324,54 @@ TEST_F(SelectionTest, APasteLargerThanThePictureAsksToEnlargeIt) {
       if (y >= 2) return Rgba(0, 0, 255);  // the top four rows
       return x < kWidth ? PixelAt(picture_, x, y) : grey;
     });
+  }
+}
+
+// Each change of this file is one step: one undo gives the picture (and its size) back, one
+// redo the change.
+TEST_F(SelectionTest, EachChangeIsOneStepOfTheHistory) {
+  ImageRef small(MakeFilledPicture(3, 8, XANPixelImage::kRGBA, Rgba(0, 200, 0)));
+  struct Case {
+    const char* name;
+    std::function<bool()> act;
+  };
+  const std::vector<Case> cases = {
+      {"move",
+       [&] {
+         return Select(1, 1, 3, 3) && Host().PressAt(2, 2) && Host().DragTo(6, 4) &&
+                Host().ReleaseAt(6, 4) && Host().Key(XANKeybdEvent::kEnter);
+       }},
+      {"cut", [&] { return Select(0, 0, 4, 4) && Shortcut('X', kCtrl); }},
+      {"delete", [&] { return Shortcut('A', kCtrl) && Host().Key(XANKeybdEvent::kDelete); }},
+      {"paste",
+       [&] {
+         return Host().Driver().PutClipboardImage(*small.get()) && Shortcut('V', kCtrl) &&
+                (Host().Driver().Choose("Keep the size"), true) && Host().ClickAt(9, 0);
+       }},
+      {"paste enlarged",
+       [&] {
+         Host().Driver().Choose("Enlarge");
+         return Host().Driver().PutClipboardImage(*small.get()) && Shortcut('V', kCtrl) &&
+                Host().Key(XANKeybdEvent::kEnter);
+       }},
+      {"mirror a selection", [&] { return Select(2, 2, 7, 4) && Press("Mirror"); }},
+      {"turn a selection", [&] { return Select(2, 2, 7, 4) && Press("RotateLeft"); }},
+      {"turn the picture", [&] { return Press("RotateLeft"); }},
+      {"crop", [&] { return Select(2, 2, 7, 4) && Press("Crop"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    XANApplication::Instance().RunEvent([&] { frame_->InstallImage(picture_); });
+    ASSERT_TRUE(Host().ChooseTool("EditMode/Select"));
+    const int steps = frame_->GetHistory().GetStepCount();
+    ASSERT_TRUE(c.act());
+    EXPECT_EQ(frame_->GetHistory().GetStepCount(), steps + 1);
+    ImageRef after(Working()->Duplicate());
+    ASSERT_FALSE(SamePixels(after, picture_));
+    ASSERT_TRUE(Shortcut('Z', kCtrl));
+    EXPECT_TRUE(SamePixels(Working(), picture_));
+    ASSERT_TRUE(Shortcut('Y', kCtrl));
+    EXPECT_TRUE(SamePixels(Working(), after));
   }
 }
 

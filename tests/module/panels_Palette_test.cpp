@@ -25,8 +25,8 @@ constexpr int kSlotSize = 32;
 
 // Lower left corners: palette columns from x 4 in steps of 20, top row at y 24, bottom at 4;
 // drawing colours slots at x 4 and 40, y 4.
-int PaletteX(int i) { return 4 + 20 * (i % 8); }
-int PaletteY(int i) { return i < 8 ? 24 : 4; }
+int PaletteX(int i) { return i == 16 ? 164 : 4 + 20 * (i % 8); }
+int PaletteY(int i) { return i < 8 || i == 16 ? 24 : 4; }
 int SlotX(int i) { return 4 + 36 * i; }
 
 class PanelsPaletteTest : public PanelsFixture {
@@ -108,7 +108,7 @@ class PanelsPaletteTest : public PanelsFixture {
 
 TEST_F(PanelsPaletteTest, NewPaletteShowsSixteenSunkSwatchesWithTheFirstOutlined) {
   const XANViz2DViewer* inner = palette_->GetViewer()->GetMainViewer();
-  EXPECT_EQ(inner->GetWidth(), 164);
+  EXPECT_EQ(inner->GetWidth(), 184);  // and a column for the transparent swatch
   EXPECT_EQ(inner->GetHeight(), 44);
   for (int i = 0; i < 16; ++i) {
     ExpectPaletteSwatch(i, kDefaults[i], i == 0);
@@ -161,6 +161,40 @@ TEST_F(PanelsPaletteTest, SlotOneThenWhiteMakesTheSecondaryColorWhite) {
   EXPECT_EQ(Primary(colors_), (Rgb{0, 0, 0}));
   ExpectSlot(1, {255, 255, 255}, true);
   ExpectPaletteSwatch(8, kDefaults[8], true);
+}
+
+// A colour that is not opaque shows over light and dark squares of 4 pixels; the swatch
+// right of the top row is transparent and carries its alpha into the drawing colours.
+TEST_F(PanelsPaletteTest, ColoursWithAlphaShowOverACheckerboard) {
+  auto over = [](int c, int a, int ground) { return (c * a + ground * (255 - a) + 127) / 255; };
+  auto expectChecker = [&](const XANViewer* viewer, int x0, int y0, Rgb color, int alpha) {
+    const XANPixelImage* fb = FramebufferOf(viewer);
+    Rgb light, dark;
+    for (int c = 0; c < 3; ++c) {
+      light[c] = over(color[c], alpha, 255);
+      dark[c] = over(color[c], alpha, 204);
+    }
+    EXPECT_EQ(PixelAt(fb, x0 + 1, y0 + 1), light);
+    EXPECT_EQ(PixelAt(fb, x0 + 5, y0 + 1), dark);
+    EXPECT_EQ(PixelAt(fb, x0 + 5, y0 + 5), light);
+    EXPECT_EQ(PixelAt(fb, x0 + 2, y0 + 6), dark);
+  };
+  expectChecker(palette_->GetViewer(), 164, 24, {0, 0, 0}, 0);
+  ASSERT_TRUE(Driver().ClickAt("Host/Palette/ColorViewer", 172.5, 32.5));
+  EXPECT_EQ(palette_->CurrentIndex, 16);
+  int r = -1, g = -1, b = -1, a = -1;
+  colors_->GetPrimaryColor(r, g, b, a);
+  EXPECT_EQ((std::array<int, 4>{r, g, b, a}), (std::array<int, 4>{0, 0, 0, 0}));
+  expectChecker(colors_->GetViewer(), SlotX(0), 4, {0, 0, 0}, 0);
+
+  palette_->SetCurrentColor(255, 0, 0, 128);
+  expectChecker(palette_->GetViewer(), 164, 24, {255, 0, 0}, 128);
+  expectChecker(colors_->GetViewer(), SlotX(0), 4, {255, 0, 0}, 128);
+  // An opaque colour again fills the swatch plainly; the other swatches never changed.
+  palette_->SetCurrentColor(0, 0, 255);
+  ExpectPaletteSwatch(16, {0, 0, 255}, true);
+  ExpectSlot(0, {0, 0, 255}, true);
+  for (int i = 0; i < 16; ++i) ExpectPaletteSwatch(i, kDefaults[i], false);
 }
 
 TEST_F(PanelsPaletteTest, DoubleClickSelectsTheSwatchAndAsksForOneColorEdit) {

@@ -93,6 +93,21 @@ void FullEditingRun(EditorHost& host, const XANPixelImage& picture, const std::s
   d.PressOK("Editor/Frame/Color adjust");
   d.CloseWindow("Editor/Frame/Color adjust");
 
+  // Undo every step and redo them, by the keys and the buttons: the picture comes back as it
+  // was, whatever the history could keep.
+  if (XANMMediaImageDlgFrmEdit* frame = host.Frame()) {
+    XANPixelImage* edited = frame->GetImage() ? frame->GetImage()->Duplicate() : nullptr;
+    for (int i = 0; i < 64 && frame->CanUndo(); ++i) d.WindowKey("Editor", 'Z', 1);
+    d.Click("Editor/Frame/CommandBar/Redo");
+    for (int i = 0; i < 64 && frame->CanRedo(); ++i) d.WindowKey("Editor", 'Z', 3);
+    d.Click("Editor/Frame/CommandBar/Undo");
+    d.WindowKey("Editor", 'Y', 1);
+    if (edited && !frame->CanRedo()) {
+      EXPECT_TRUE(SamePixels(frame->GetImage(), edited)) << "undo and redo lost a change";
+    }
+    if (edited) edited->Release();
+  }
+
   // Save over an existing file: declined (the dialog stays, cancelled), then accepted.
   d.Click("Editor/Frame/CommandBar/Save");
   d.Answer(kNo);

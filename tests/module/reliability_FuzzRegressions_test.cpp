@@ -50,6 +50,7 @@ TargetBody BodyOf(const std::string& target) {
   if (target == "png_reader") return &xanfuzz::ReadPng;
   if (target == "jpeg_reader") return &xanfuzz::ReadJpeg;
   if (target == "recovery_reader") return &xanfuzz::ReadRecovery;
+  if (target == "ico_reader") return &xanfuzz::ReadIco;
   if (target == "editor_draw") return &xanfuzz::EditAndDraw;
   return nullptr;
 }

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <map>
 #include <new>
 #include <random>
 #include <set>
@@ -87,9 +88,11 @@ class RandomUser : public EditorHostTest, public ::testing::WithParamInterface<u
     for (int i = 0; i < command->GetChildCount(); ++i) {
       XANCommand* child = command->GetChild(i);
       XANDialog* dialog = dynamic_cast<XANDialog*>(child);
-      if (dialog && !dialog->IsReachable()) continue;
-      if (dialog) out.push_back(dialog);
-      if (dialog && dialog->IsWindow()) windowsSeen_.insert(dialog->GetIdentifier().c_str());
+      // A window inside an insensitive panel is still reachable on its own.
+      if (dialog && dialog->IsReachable()) {
+        out.push_back(dialog);
+        if (dialog->IsWindow()) windowsSeen_.insert(dialog->GetIdentifier().c_str());
+      }
       Collect(child, out);
     }
   }
@@ -126,6 +129,14 @@ class RandomUser : public EditorHostTest, public ::testing::WithParamInterface<u
     const std::string path = XANInputDriver::PathOf(object, Host().Window());
     const char* p = path.c_str();
     std::string what;
+    if (Chance(4)) {
+      // The undo and redo shortcuts, wherever the focus is.
+      static const unsigned long kShortcuts[][2] = {{'Z', 1}, {'Z', 3}, {'Y', 1}, {'Z', 0}};
+      const auto& key = kShortcuts[Pick(4)];
+      d.WindowKey(p, key[0], key[1]);
+      Log(path + ": window key " + std::to_string(key[0]) + " modifier " + std::to_string(key[1]));
+      return;
+    }
     if (auto* viewer = dynamic_cast<XANViewer*>(object)) {
       const double x = Between(-5, viewer->GetWidth() + 5),
                    y = Between(-5, viewer->GetHeight() + 5);
@@ -313,7 +324,28 @@ class RandomUser : public EditorHostTest, public ::testing::WithParamInterface<u
         return false;
       }
     }
+    // At most one window of each kind per editor (one that is not on its way out).
+    std::map<std::string, int> windows;
+    CountWindows(frame, windows);
+    for (const auto& [name, count] : windows) {
+      if (count > 1) {
+        why = std::to_string(count) + " windows '" + name + "' are open";
+        return false;
+      }
+    }
     return true;
+  }
+
+  void CountWindows(XANCommand* command, std::map<std::string, int>& windows) {
+    for (int i = 0; i < command->GetChildCount(); ++i) {
+      XANCommand* child = command->GetChild(i);
+      auto* dialog = dynamic_cast<XANDialog*>(child);
+      if (dialog && dialog->IsWindow() && !dialog->IsDestructionRequested() &&
+          dialog->GetVisibility() == 2 && dialog->GetIdentifier() != "Message") {
+        ++windows[dialog->GetIdentifier().Std()];
+      }
+      CountWindows(child, windows);
+    }
   }
 
   unsigned seed_ = 0;

@@ -2,7 +2,8 @@
 // middle of the file, an I/O error, and a process killed while it writes. The user saves over
 // an existing picture through the command bar and the file dialog, and every time the file on
 // the disk stays byte for byte what it was, no temporary file is left beside it, and the
-// editor still shows the picture as modified.
+// editor still shows the picture as modified, says why in a message, and keeps its save dialog
+// open for another place.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -86,11 +87,14 @@ class SaveFaultsTest : public EditorHostTest {
     ASSERT_TRUE(driver.ChooseFile("Editor/Frame/SaveAs", target_.c_str()));
   }
   // What the user and the disk show after the failed save.
-  void ExpectNothingLost() {
+  void ExpectNothingLost(const std::string& reason) {
     EXPECT_EQ(ReadFile(target_), before_) << "the existing file changed";
     EXPECT_EQ(FolderNames(folder_), std::vector<std::string>{"picture.bmp"})
         << "a temporary file was left behind";
     EXPECT_EQ('*', Host().Title().back()) << "a failed save cleared the modified mark";
+    ASSERT_FALSE(App().GetQuestions().empty());
+    EXPECT_EQ(App().GetQuestions().back().text, "Could not save " + target_ + ": " + reason);
+    EXPECT_NE(nullptr, Host().Driver().Find("Editor/Frame/SaveAs")) << "the dialog went";
   }
 
   XANTempDir scratch_;
@@ -104,11 +108,9 @@ TEST_F(SaveFaultsTest, FailingDiskKeepsTheExistingFile) {
     const char* what;
     std::function<void()> arm;
   } cases[] = {
-      {"no space after 1000 bytes",
-       [] { XANMMediaImageFileManager::SetWriteFailureAfterBytes(1000); }},
-      {"no space after 100 KiB",
-       [] { XANMMediaImageFileManager::SetWriteFailureAfterBytes(100 << 10); }},
-      {"I/O error at the first chunk",
+      {"the disk is full", [] { XANMMediaImageFileManager::SetWriteFailureAfterBytes(1000); }},
+      {"the disk is full", [] { XANMMediaImageFileManager::SetWriteFailureAfterBytes(100 << 10); }},
+      {"the disk reported an input/output error",
        [] { XANFaultInjector::FailNextAllocationOf("XANFileWrite"); }},
   };
   PutExistingFile();
@@ -117,7 +119,7 @@ TEST_F(SaveFaultsTest, FailingDiskKeepsTheExistingFile) {
     SCOPED_TRACE(c.what);
     c.arm();
     SaveOverTarget();
-    ExpectNothingLost();
+    ExpectNothingLost(c.what);
     XANMMediaImageFileManager::SetWriteFailureAfterBytes(-1);
     XANFaultInjector::Reset();
   }
@@ -132,7 +134,7 @@ TEST_F(SaveFaultsTest, FullTmpfsKeepsTheExistingFile) {
   PutExistingFile();
   OpenAndEdit();
   SaveOverTarget();
-  ExpectNothingLost();
+  ExpectNothingLost("the disk is full");
 }
 
 // A folder the user may not write into. Root writes anywhere, so then the save runs in a child
@@ -143,9 +145,10 @@ TEST_F(SaveFaultsTest, ReadOnlyFolderKeepsTheExistingFile) {
   ASSERT_EQ(0, chmod(folder_.c_str(), 0555));
   ASSERT_EQ(0, chmod(scratch_.Path().c_str(), 0755));
   OpenAndEdit();
+  const std::string kReason = "you may not write in the folder " + folder_;
   if (geteuid() != 0) {
     SaveOverTarget();
-    ExpectNothingLost();
+    ExpectNothingLost(kReason);
     return;
   }
   const pid_t child = fork();
@@ -153,6 +156,7 @@ TEST_F(SaveFaultsTest, ReadOnlyFolderKeepsTheExistingFile) {
   if (child == 0) {
     if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(3);
     SaveOverTarget();
+    ExpectNothingLost(kReason);
     // Still modified: the failure was not taken for a success.
     _exit(::testing::Test::HasFailure() ? 1 : Host().Title().back() == '*' ? 0 : 2);
   }

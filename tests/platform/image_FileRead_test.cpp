@@ -341,7 +341,7 @@ TEST(FileReadTest, TruncatedAndCorruptFilesAreRefusedWithOneLine) {
   }
   std::string err;
   EXPECT_EQ(ReadCapturing(Bytes{'G', 'I', 'F', '8', '9', 'a'}, err, "anim.gif"), nullptr);
-  EXPECT_EQ(err, "anim.gif: not a BMP, PNG or JPEG picture\n");
+  EXPECT_EQ(err, "anim.gif: not a BMP, PNG, JPEG or ICO picture\n");
   testing::internal::CaptureStderr();
   EXPECT_EQ(XANPixelImage::CreateFromFile("/nonexistent/dir/pic.png"), nullptr);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -274,6 +275,7 @@ TEST_F(FileWriteTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
     WriteText(locked + "/kept.bmp", "kept");
     chmod(locked.c_str(), 0555);
     EXPECT_EQ(Write(picture.get(), locked + "/kept.bmp", Manager::kBMP), -2);
+    EXPECT_NE(std::string(Manager::GetLastReason()).find("you may not write"), std::string::npos);
     EXPECT_EQ(FileBytes(locked + "/kept.bmp").size(), 4u);
     chmod(locked.c_str(), 0755);
     unlink((locked + "/kept.bmp").c_str());

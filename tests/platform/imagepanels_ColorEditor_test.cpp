@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "platform/base/XANFaultInjector.h"
 #include "platform/image/XANColorEditor.h"
 #include "platform/image/XANPixelImage.h"
+#include "platform/toolkit/XANDlgEditor.h"
 #include "platform/toolkit/XANDlgSlider.h"
 #include "tests/support/ToolkitFixture.h"
 
@@ -35,7 +38,7 @@ class ColorEditorTest : public ToolkitFixture {
 };
 
 TEST_F(ColorEditorTest, SlidersAreWholeNumbersFrom0To255StartingBlack) {
-  for (const char* name : {"Red", "Green", "Blue"}) {
+  for (const char* name : {"Red", "Green", "Blue", "Alpha"}) {
     auto* slider = Driver().FindAs<XANDlgSlider>((std::string("Host/Color/") + name).c_str());
     ASSERT_NE(slider, nullptr) << name;
     float lo, hi;
@@ -67,6 +70,33 @@ TEST_F(ColorEditorTest, UserDragsChangeTheColourAndTheSwatch) {
   EXPECT_EQ(g, 100);
   EXPECT_EQ(b, 255);
   EXPECT_EQ(a, 255);
+}
+
+TEST_F(ColorEditorTest, AlphaShowsOverACheckerboardAndInTheHexField) {
+  auto* hex = Driver().FindAs<XANDlgEditor>("Host/Color/Hex");
+  ASSERT_NE(hex, nullptr);
+  EXPECT_EQ(hex->GetText().Std(), "#000000");
+  EXPECT_EQ(Driver().FindAs<XANDlgSlider>("Host/Color/Alpha")->GetCurrentValue(), 255.0f);
+  ASSERT_TRUE(Driver().SetSliderValue("Host/Color/Red", 255));
+  ASSERT_TRUE(Driver().SetSliderValue("Host/Color/Alpha", 51));
+  EXPECT_EQ(editor->GetPreviewAlpha(), 51);
+  EXPECT_EQ(hex->GetText().Std(), "#FF000033");
+  // Squares of 8 pixels, light and dark, seen through the colour; the swatch itself is opaque.
+  const XANPixelImage* fb = editor->GetFramebuffer();
+  auto at = [fb](int x, int y) {
+    const unsigned char* p =
+        fb->GetPixelsToRead() + (static_cast<std::size_t>(y) * fb->GetWidth() + x) * 4;
+    return std::array<int, 4>{p[0], p[1], p[2], p[3]};
+  };
+  EXPECT_EQ(at(3, 3), (std::array<int, 4>{255, 204, 204, 255}));
+  EXPECT_EQ(at(11, 3), (std::array<int, 4>{214, 163, 163, 255}));
+  EXPECT_EQ(at(11, 11), (std::array<int, 4>{255, 204, 204, 255}));
+  {
+    XANEventScope scope;
+    editor->SetSelectedColor(1, 2, 3);  // a preset without alpha is opaque
+  }
+  EXPECT_EQ(editor->GetPreviewAlpha(), 255);
+  EXPECT_EQ(hex->GetText().Std(), "#010203");
 }
 
 TEST_F(ColorEditorTest, PresetIsClampedAndShownOnTheSliders) {

@@ -237,6 +237,61 @@ TEST_F(DriverTest, KeysReachTheViewerWithTheirCodesAndPhase) {
             (std::vector<std::string>{"XANKeybdEvent 4194304/0/3", "XANKeybdEvent 9437184/1/2"}));
 }
 
+// A shortcut reaches the window of the object named, with its key; a window hears only its
+// own keys, not those of a window inside it that travel up past it.
+TEST_F(DriverTest, WindowKeysReachTheirWindowOnly) {
+  std::vector<std::string> keys;
+  auto record = [&keys](XANCommand* s, XANNotification* n, XANClientData) {
+    XANKeybdEvent* key = n->GetKeybdEvent();
+    ASSERT_NE(key, nullptr);
+    keys.push_back(s->GetIdentifier().Std() + ":" + std::to_string(key->GetKey()) + "/" +
+                   std::to_string(key->GetModifier()));
+  };
+  XANDlgDialog* inner = new (std::nothrow) XANDlgDialog(frame, "Inner");
+  ASSERT_NE(inner, nullptr);
+  inner->SetVisibility(2);
+  const char* kind = editor->GetWindKeyNotification()->GetKind();
+  editor->AddCallback(editor, kind, record, nullptr);
+  XANInputDriver driver;
+  EXPECT_TRUE(driver.WindowKey("Editor/Frame/Panel/Push", 'Z', XANKeybdEvent::kCtrl));
+  EXPECT_TRUE(driver.WindowKey("Editor/Frame/Inner", 'Z', XANKeybdEvent::kCtrlShift));
+  EXPECT_EQ(keys, std::vector<std::string>{"Editor:90/1"});
+  inner->AddCallback(inner, kind, record, nullptr);
+  EXPECT_TRUE(driver.WindowKey("Editor/Frame/Inner", 'Y', XANKeybdEvent::kCtrl));
+  EXPECT_EQ(keys.back(), "Inner:89/1");
+  editor->SetSensitivity(16);
+  EXPECT_FALSE(driver.WindowKey("Editor", 'Z', XANKeybdEvent::kCtrl));
+}
+
+// The window in front is the one shown or raised last; a hidden window is not raised.
+TEST_F(DriverTest, RaisingAWindowBringsItToTheFront) {
+  XANDlgDialog* other = MakeWindow("Other", 0x3040200);
+  ASSERT_NE(other, nullptr);
+  XANInputDriver driver;
+  EXPECT_EQ(driver.FrontWindow(), "Other");
+  std::vector<XANChange> changes;
+  struct Observer : XANChangeObserver {
+    XANDialog* watched;
+    std::vector<XANChange>* seen;
+    void OnDialogChanged(XANDialog* object, XANChange what) override {
+      if (object == watched) seen->push_back(what);
+    }
+  } observer;
+  observer.watched = editor;
+  observer.seen = &changes;
+  App().AddObserver(&observer);
+  editor->Raise();
+  App().RemoveObserver(&observer);
+  EXPECT_EQ(driver.FrontWindow(), "Editor");
+  EXPECT_EQ(changes, std::vector<XANChange>{XANChange::Raise});
+  other->SetVisibility(4);
+  other->Raise();
+  EXPECT_EQ(driver.FrontWindow(), "Editor");
+  XANCommand::Destroy(editor);
+  editor = nullptr;
+  EXPECT_EQ(driver.FrontWindow(), "");
+}
+
 TEST_F(DriverTest, QuestionsTakeQueuedAnswersInOrderThenTheAnswererThenNegative) {
   auto* message = new (std::nothrow) XANDlgNotify(editor, "Message", 0x3040200);
   ASSERT_NE(message, nullptr);

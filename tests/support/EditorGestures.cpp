@@ -17,19 +17,9 @@ void EditorGestures::SetZoom(int zoom) {
 
 void EditorGestures::ViewOf(int x, int y, double& vx, double& vy) const {
   XANMMediaImage2DViewer* viewer = Viewer();
-  const int zoom = viewer ? viewer->GetZoomFactor() : 1;
-  const int ox = viewer ? viewer->GetOriginX() : 0;
-  const int oy = viewer ? viewer->GetOriginY() : 0;
-  if (zoom >= 1) {
-    vx = (x - ox) * zoom + 0.5;
-    vy = (y - oy) * zoom + 0.5;
-  } else {
-    // The view pixel that shows picture pixel x when reduced: whole view pixels.
-    // NOLINTBEGIN(bugprone-integer-division)
-    vx = (x - ox) / -zoom + 0.5;
-    vy = (y - oy) / -zoom + 0.5;
-    // NOLINTEND(bugprone-integer-division)
-  }
+  const XANMMediaImageZoomMapping mapping =
+      viewer ? viewer->GetMapping() : XANMMediaImageZoomMapping();
+  mapping.PixelCentre(x, y, vx, vy);
 }
 
 bool EditorGestures::PressAt(int x, int y, XANMouseButton button, unsigned modifiers) {

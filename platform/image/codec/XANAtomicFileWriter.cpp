@@ -142,6 +142,30 @@ bool XANAtomicFileWriter::Write(const void* data, std::size_t size) {
   return true;
 }
 
+bool XANAtomicFileWriter::Rewrite(unsigned long long offset, const void* data, std::size_t size) {
+  if (failed_ || fd_ < 0) return false;
+  if (offset > Position() || size > Position() - offset) {
+    failed_ = true;
+    status_->Fail("write error: %s", std::strerror(EINVAL));
+    return false;
+  }
+  if (!Flush()) return false;
+  const unsigned char* p = static_cast<const unsigned char*>(data);
+  while (size > 0) {
+    const ssize_t n = ::pwrite(fd_, p, size, static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      failed_ = true;
+      status_->Fail("write error: %s", std::strerror(n < 0 ? errno : EIO));
+      return false;
+    }
+    p += n;
+    size -= static_cast<std::size_t>(n);
+    offset += static_cast<unsigned long long>(n);
+  }
+  return true;
+}
+
 int XANAtomicFileWriter::Commit() {
   if (fd_ < 0) return -3;
   if (!Flush() || failed_) {

@@ -26,6 +26,13 @@ class XANAtomicFileWriter {
   // Buffered; false once anything failed (the failure sticks; reason in the status of Open).
   bool Write(const void* data, std::size_t size);
   bool Failed() const { return failed_; }
+  // Bytes written so far (buffered or on the disk): where the next Write goes.
+  unsigned long long Position() const {
+    return static_cast<unsigned long long>(written_) + buffered_;
+  }
+  // Overwrites bytes already written at offset (a size known only once what follows it is
+  // written); false when they lie beyond Position or the write fails (the failure sticks).
+  bool Rewrite(unsigned long long offset, const void* data, std::size_t size);
   // Flushes, syncs, closes and renames over the target: 0, -3 (write, flush or sync failed)
   // or -4 (the target cannot be replaced). The temporary file is gone afterwards either way.
   int Commit();

@@ -1,0 +1,629 @@
+#include "editframe/XANEditHistory.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+#include <new>
+
+#include "platform/base/XANMetaClass.h"
+#include "platform/base/XANSystem.h"
+#include "platform/image/XANPixelImage.h"
+
+namespace {
+
+// Every allocation of the history is one the fault injector can fail.
+constexpr const char* kAllocation = "XANEditHistory";
+
+void* Allocate(std::size_t bytes) { return XANAllocateObject(bytes, kAllocation); }
+
+constexpr std::uint32_t kLiteral = 0x80000000u;
+constexpr std::size_t kTileWords = std::size_t{XANEditHistory::kTile} * XANEditHistory::kTile;
+
+// Scratch for one tile at a time (the toolkit runs on one thread).
+std::uint32_t g_delta[kTileWords];
+std::uint32_t g_packed[2 * kTileWords + 2];
+
+// The exclusive-or of count words (at most a tile's row) into the pixels at p: through a
+// word buffer, so that the compiler may vectorise the loop; a whole tile row has a fixed size,
+// which lets the copies in and out be inlined too.
+template <class Word>
+void XorInto(unsigned char* p, std::size_t count, Word word) {
+  constexpr std::size_t kRow = XANEditHistory::kTile;
+  std::uint32_t w[kRow];
+  if (count == kRow) {
+    std::memcpy(w, p, sizeof w);
+    for (std::size_t i = 0; i < kRow; ++i) w[i] ^= word(i);
+    std::memcpy(p, w, sizeof w);
+    return;
+  }
+  std::memcpy(w, p, count * 4);
+  for (std::size_t i = 0; i < count; ++i) w[i] ^= word(i);
+  std::memcpy(p, w, count * 4);
+}
+
+// out := old ^ the words at now (count of them); apart, so that the compiler sees that nothing
+// aliases and vectorises the loop.
+void XorRow(std::uint32_t* __restrict out, const std::uint32_t* __restrict old,
+            const unsigned char* __restrict now, std::size_t count) {
+  for (std::size_t c = 0; c < count; ++c) {
+    std::uint32_t v;
+    std::memcpy(&v, now + c * 4, 4);
+    out[c] = v ^ old[c];
+  }
+}
+
+// The end of the run of words equal to in[i], from i + 1 (eight at a time while it can).
+std::size_t RunEnd(const std::uint32_t* in, std::size_t i, std::size_t n) {
+  const std::uint32_t v = in[i];
+  std::size_t j = i + 1;
+  while (j + 8 <= n) {
+    std::uint32_t differ = 0;
+    for (int k = 0; k < 8; ++k) differ |= in[j + k] ^ v;
+    if (differ) break;
+    j += 8;
+  }
+  while (j < n && in[j] == v) ++j;
+  return j;
+}
+
+// Run-length packing of words: a header word with the top bit set is followed by that many
+// literal words; one without it is a count followed by the word repeated that many times.
+std::size_t Pack(const std::uint32_t* in, std::size_t n, std::uint32_t* out) {
+  std::size_t o = 0, i = 0, literal = 0;
+  auto flush = [&](std::size_t end) {
+    if (end > literal) {
+      out[o++] = kLiteral | static_cast<std::uint32_t>(end - literal);
+      std::memcpy(out + o, in + literal, (end - literal) * 4);
+      o += end - literal;
+    }
+  };
+  while (i < n) {
+    const std::size_t j = RunEnd(in, i, n);
+    if (j - i >= 3) {
+      flush(i);
+      out[o++] = static_cast<std::uint32_t>(j - i);
+      out[o++] = in[i];
+      literal = j;
+    }
+    i = j;
+  }
+  flush(n);
+  return o;
+}
+
+}  // namespace
+
+// --- Areas --------------------------------------------------------------------------------
+
+void XANEditArea::Add(const XANEditArea& other) {
+  if (other.IsEmpty()) return;
+  if (IsEmpty()) {
+    *this = other;
+    return;
+  }
+  if (other.x0 < x0) x0 = other.x0;
+  if (other.y0 < y0) y0 = other.y0;
+  if (other.x1 > x1) x1 = other.x1;
+  if (other.y1 > y1) y1 = other.y1;
+}
+
+XANEditArea XANEditArea::Clipped(int width, int height) const {
+  XANEditArea c = *this;
+  if (c.x0 < 0) c.x0 = 0;
+  if (c.y0 < 0) c.y0 = 0;
+  if (c.x1 > width) c.x1 = width;
+  if (c.y1 > height) c.y1 = height;
+  if (c.IsEmpty()) return XANEditArea{};
+  return c;
+}
+
+XANEditArea XANEditArea::Around(long long ax, long long ay, long long bx, long long by,
+                                long long reach) {
+  // Far points are held to the int range: the area is clipped to a picture anyway.
+  auto hold = [](long long v) {
+    constexpr long long kLimit = 1LL << 30;
+    return static_cast<int>(v < -kLimit ? -kLimit : v > kLimit ? kLimit : v);
+  };
+  XANEditArea a;
+  a.x0 = hold((ax < bx ? ax : bx) - reach);
+  a.y0 = hold((ay < by ? ay : by) - reach);
+  a.x1 = hold((ax > bx ? ax : bx) + reach + 1);
+  a.y1 = hold((ay > by ? ay : by) + reach + 1);
+  return a;
+}
+
+// --- Records ------------------------------------------------------------------------------
+
+struct XANEditHistory::Tile {
+  int x0, y0, w, h;
+  std::uint32_t* pixels;  // w * h words, row by row, right after the header
+};
+
+struct XANEditHistory::Patch {
+  int x0, y0, w, h;
+  std::uint32_t* data;  // the exclusive-or of before and after, packed or as it is
+  std::size_t words;
+  bool packed;
+};
+
+// A whole picture, its words packed or as they are.
+struct XANEditHistory::Whole {
+  int w, h;
+  std::uint32_t* data;
+  std::size_t words;
+  bool packed;
+};
+
+struct XANEditHistory::Step {
+  Step* older;
+  Step* newer;
+  Patch* patches;
+  int count;
+  Whole* before;  // both set for a change of size, null otherwise
+  Whole* after;
+  XANEditArea area;
+  std::size_t bytes;
+  unsigned long state;
+};
+
+XANEditHistory::XANEditHistory(std::size_t budget) : budget_(budget) { Reset(true); }
+
+XANEditHistory::~XANEditHistory() {
+  FreeOpenTiles();
+  DropNewerThan(nullptr);
+}
+
+std::size_t XANEditHistory::BudgetFromEnvironment() {
+  const char* text = XANGetEnv("XAN_HISTORY_BUDGET");
+  if (!text || !*text) return kDefaultBudget;
+  char* end = nullptr;
+  errno = 0;
+  const unsigned long long value = std::strtoull(text, &end, 10);
+  if (errno != 0 || !end || *end != '\0' || *text == '-') return kDefaultBudget;
+  return static_cast<std::size_t>(value);
+}
+
+void XANEditHistory::Reset(bool saved) {
+  FreeOpenTiles();
+  open_ = false;
+  DropNewerThan(nullptr);
+  baseState_ = ++serial_;
+  savedState_ = saved ? baseState_ : 0;
+}
+
+unsigned long XANEditHistory::CurrentState() const {
+  return current_ ? current_->state : baseState_;
+}
+
+bool XANEditHistory::CanUndo() const { return current_ != nullptr; }
+
+bool XANEditHistory::CanRedo() const { return (current_ ? current_->newer : oldest_) != nullptr; }
+
+int XANEditHistory::GetStepCount() const {
+  int n = 0;
+  for (const Step* s = oldest_; s; s = s->newer) ++n;
+  return n;
+}
+
+void XANEditHistory::MarkSaved() {
+  if (open_) {
+    // The open step may still end with this picture (nothing touched after the save) or not.
+    savedWhileOpen_ = true;
+    touchedSinceSave_ = false;
+    savedState_ = 0;
+    return;
+  }
+  savedState_ = CurrentState();
+}
+
+bool XANEditHistory::IsModified() const {
+  if (open_ && savedWhileOpen_) return touchedSinceSave_;
+  if (open_ && touched_) return true;
+  return CurrentState() != savedState_;
+}
+
+// --- Steps kept ---------------------------------------------------------------------------
+
+void XANEditHistory::FreeStep(Step* step) {
+  for (int i = 0; i < step->count; ++i) XANFreeObject(step->patches[i].data);
+  XANFreeObject(step->patches);
+  for (Whole* whole : {step->before, step->after}) {
+    if (whole) XANFreeObject(whole->data);
+    XANFreeObject(whole);
+  }
+  bytes_ -= step->bytes;
+  XANFreeObject(step);
+}
+
+void XANEditHistory::DropNewerThan(Step* step) {
+  Step* s = step ? step->newer : oldest_;
+  while (s) {
+    Step* next = s->newer;
+    FreeStep(s);
+    s = next;
+  }
+  if (step) {
+    step->newer = nullptr;
+    newest_ = step;
+  } else {
+    oldest_ = newest_ = current_ = nullptr;
+  }
+}
+
+void XANEditHistory::DropOldest() {
+  Step* s = oldest_;
+  baseState_ = s->state;
+  oldest_ = s->newer;
+  if (oldest_) oldest_->older = nullptr;
+  if (current_ == s) current_ = nullptr;
+  if (newest_ == s) newest_ = nullptr;
+  FreeStep(s);
+}
+
+void XANEditHistory::EnforceBudget() {
+  while (bytes_ > budget_ && oldest_ && oldest_ != newest_) DropOldest();
+}
+
+void XANEditHistory::Empty() {
+  DropNewerThan(nullptr);
+  baseState_ = ++serial_;
+}
+
+// --- Recording ----------------------------------------------------------------------------
+
+void XANEditHistory::Begin() {
+  FreeOpenTiles();
+  open_ = true;
+  openFailed_ = false;
+  savedWhileOpen_ = false;
+  touchedSinceSave_ = false;
+  touched_ = false;
+  touchedArea_ = XANEditArea{};
+}
+
+void XANEditHistory::FreeOpenTiles() {
+  if (tiles_) {
+    for (int i = 0; i < keptCount_; ++i) XANFreeObject(tiles_[kept_[i]]);
+  }
+  XANFreeObject(tiles_);
+  XANFreeObject(kept_);
+  tiles_ = nullptr;
+  kept_ = nullptr;
+  keptCount_ = 0;
+  tilesX_ = tilesY_ = 0;
+}
+
+bool XANEditHistory::KeepTile(const XANPixelImage& picture, int index, int x0, int y0, int w,
+                              int h) {
+  std::size_t rowBytes = 0;
+  const unsigned char* rows = picture.GetRowsToRead(rowBytes);
+  if (!rows) return false;
+  Tile* tile = static_cast<Tile*>(Allocate(sizeof(Tile) + static_cast<std::size_t>(w) * h * 4));
+  if (!tile) return false;
+  tile->x0 = x0;
+  tile->y0 = y0;
+  tile->w = w;
+  tile->h = h;
+  tile->pixels = reinterpret_cast<std::uint32_t*>(tile + 1);
+  for (int r = 0; r < h; ++r) {
+    std::memcpy(
+        tile->pixels + static_cast<std::size_t>(r) * w,
+        rows + static_cast<std::size_t>(y0 + r) * rowBytes + static_cast<std::size_t>(x0) * 4,
+        static_cast<std::size_t>(w) * 4);
+  }
+  tiles_[index] = tile;
+  kept_[keptCount_++] = index;
+  return true;
+}
+
+void XANEditHistory::Touch(const XANPixelImage& picture, XANEditArea area) {
+  if (!open_) return;
+  const int width = picture.GetWidth(), height = picture.GetHeight();
+  area = area.Clipped(width, height);
+  if (area.IsEmpty()) return;
+  touched_ = true;
+  touchedSinceSave_ = true;
+  touchedArea_.Add(area);
+  if (budget_ == 0 || openFailed_ || picture.GetbytesPerPixel() != 4) {
+    openFailed_ = openFailed_ || budget_ != 0;
+    return;
+  }
+  if (!tiles_) {
+    tilesX_ = (width + kTile - 1) / kTile;
+    tilesY_ = (height + kTile - 1) / kTile;
+    const std::size_t count = static_cast<std::size_t>(tilesX_) * tilesY_;
+    tiles_ = static_cast<Tile**>(Allocate(count * sizeof(Tile*)));
+    kept_ = static_cast<int*>(Allocate(count * sizeof(int)));
+    if (!tiles_ || !kept_) {
+      openFailed_ = true;
+      return;
+    }
+    std::memset(tiles_, 0, count * sizeof(Tile*));
+  }
+  for (int ty = area.y0 / kTile; ty <= (area.y1 - 1) / kTile; ++ty) {
+    for (int tx = area.x0 / kTile; tx <= (area.x1 - 1) / kTile; ++tx) {
+      const int index = ty * tilesX_ + tx;
+      if (tiles_[index]) continue;
+      const int x0 = tx * kTile, y0 = ty * kTile;
+      const int w = width - x0 < kTile ? width - x0 : kTile;
+      const int h = height - y0 < kTile ? height - y0 : kTile;
+      if (!KeepTile(picture, index, x0, y0, w, h)) {
+        openFailed_ = true;
+        return;
+      }
+    }
+  }
+}
+
+XANEditHistory::Step* XANEditHistory::BuildStep(const XANPixelImage& picture, bool keepUnchanged,
+                                                XANEditArea& changed, bool& failed) {
+  failed = false;
+  std::size_t rowBytes = 0;
+  const unsigned char* rows = picture.GetRowsToRead(rowBytes);
+  if (!rows || keptCount_ == 0) {
+    failed = true;
+    return nullptr;
+  }
+  Patch* patches =
+      static_cast<Patch*>(Allocate(static_cast<std::size_t>(keptCount_) * sizeof(Patch)));
+  if (!patches) {
+    failed = true;
+    return nullptr;
+  }
+  int count = 0;
+  std::size_t bytes = static_cast<std::size_t>(keptCount_) * sizeof(Patch) + sizeof(Step);
+  for (int k = 0; k < keptCount_ && !failed; ++k) {
+    const Tile& tile = *tiles_[kept_[k]];
+    const std::size_t n = static_cast<std::size_t>(tile.w) * tile.h;
+    // The exclusive-or, and the rows and columns that changed.
+    int minX = tile.w, maxX = -1, minY = tile.h, maxY = -1;
+    for (int r = 0; r < tile.h; ++r) {
+      const unsigned char* row = rows + static_cast<std::size_t>(tile.y0 + r) * rowBytes +
+                                 static_cast<std::size_t>(tile.x0) * 4;
+      const std::uint32_t* before = tile.pixels + static_cast<std::size_t>(r) * tile.w;
+      std::uint32_t* delta = g_delta + static_cast<std::size_t>(r) * tile.w;
+      // One plain pass (the compiler vectorises it), then the changed columns from both ends.
+      XorRow(delta, before, row, static_cast<std::size_t>(tile.w));
+      int first = 0, last = tile.w - 1;
+      while (first < tile.w && delta[first] == 0) ++first;
+      while (last > first && delta[last] == 0) --last;
+      if (first < tile.w) {
+        if (first < minX) minX = first;
+        if (last > maxX) maxX = last;
+        if (r < minY) minY = r;
+        maxY = r;
+      }
+    }
+    if (maxX < 0) continue;  // this tile came back as it was
+    const std::size_t packedWords = Pack(g_delta, n, g_packed);
+    const bool packed = packedWords < n;
+    const std::size_t words = packed ? packedWords : n;
+    std::uint32_t* data = static_cast<std::uint32_t*>(Allocate(words * 4));
+    if (!data) {
+      failed = true;
+      break;
+    }
+    std::memcpy(data, packed ? g_packed : g_delta, words * 4);
+    patches[count++] = Patch{tile.x0, tile.y0, tile.w, tile.h, data, words, packed};
+    bytes += words * 4;
+    changed.Add(
+        XANEditArea{tile.x0 + minX, tile.y0 + minY, tile.x0 + maxX + 1, tile.y0 + maxY + 1});
+  }
+  Step* step = nullptr;
+  if (!failed && (count > 0 || keepUnchanged)) {
+    step = static_cast<Step*>(Allocate(sizeof(Step)));
+    failed = step == nullptr;
+  }
+  if (failed || !step) {
+    for (int i = 0; i < count; ++i) XANFreeObject(patches[i].data);
+    XANFreeObject(patches);
+    return nullptr;
+  }
+  *step = Step{nullptr, nullptr, patches, count, nullptr, nullptr, changed, bytes, 0};
+  return step;
+}
+
+XANEditArea XANEditHistory::End(const XANPixelImage& picture, bool keepUnchanged) {
+  if (!open_) return XANEditArea{};
+  open_ = false;
+  XANEditArea changed;
+  if (touched_) {
+    bool failed = openFailed_ || budget_ == 0;
+    Step* step = failed ? nullptr : BuildStep(picture, keepUnchanged, changed, failed);
+    if (failed) {
+      // The change stands; what came before it can no longer be reached.
+      Empty();
+      changed = touchedArea_;
+    } else if (step) {
+      Append(step);
+    }
+  }
+  if (savedWhileOpen_ && !touchedSinceSave_) savedState_ = CurrentState();
+  savedWhileOpen_ = false;
+  FreeOpenTiles();
+  return changed;
+}
+
+// --- Undo and redo ------------------------------------------------------------------------
+
+void XANEditHistory::Apply(const Step& step, XANPixelImage& picture) const {
+  unsigned char* pixels = picture.GetPixelsToModify();
+  const std::size_t rowBytes = static_cast<std::size_t>(picture.GetWidth()) * 4;
+  for (int i = 0; i < step.count; ++i) {
+    const Patch& p = step.patches[i];
+    auto at = [&](std::size_t k) {
+      return pixels + static_cast<std::size_t>(p.y0 + k / p.w) * rowBytes +
+             static_cast<std::size_t>(p.x0 + k % p.w) * 4;
+    };
+    if (!p.packed) {
+      for (int r = 0; r < p.h; ++r) {
+        const std::uint32_t* d = p.data + static_cast<std::size_t>(r) * p.w;
+        XorInto(at(static_cast<std::size_t>(r) * p.w), static_cast<std::size_t>(p.w),
+                [d](std::size_t i) { return d[i]; });
+      }
+      continue;
+    }
+    std::size_t k = 0;
+    for (std::size_t t = 0; t < p.words;) {
+      const std::uint32_t header = p.data[t++];
+      const bool literal = (header & kLiteral) != 0;
+      std::size_t n = header & ~kLiteral;
+      const std::uint32_t* values = p.data + t;
+      t += literal ? n : 1;
+      while (n > 0) {
+        // Runs are cut at the tile's row ends.
+        const std::size_t column = k % p.w;
+        const std::size_t span = n < p.w - column ? n : p.w - column;
+        unsigned char* row = at(k);
+        if (literal) {
+          XorInto(row, span, [values](std::size_t i) { return values[i]; });
+          values += span;
+        } else if (values[0] != 0) {
+          const std::uint32_t v = values[0];
+          XorInto(row, span, [v](std::size_t) { return v; });
+        }
+        k += span;
+        n -= span;
+      }
+    }
+  }
+}
+
+void XANEditHistory::Append(Step* step) {
+  DropNewerThan(current_);
+  step->older = newest_;
+  if (newest_) newest_->newer = step;
+  if (!oldest_) oldest_ = step;
+  newest_ = current_ = step;
+  step->state = ++serial_;
+  bytes_ += step->bytes;
+  EnforceBudget();
+}
+
+bool XANEditHistory::Move(Step& step, bool toAfter, XANPixelImage*& picture, XANEditArea& changed) {
+  if (step.before) {
+    XANPixelImage* replacement = UnpackWhole(toAfter ? *step.after : *step.before);
+    if (!replacement) return false;
+    if (picture) picture->Release();
+    picture = replacement;
+    changed = XANEditArea{0, 0, replacement->GetWidth(), replacement->GetHeight()};
+    return true;
+  }
+  if (!picture || !picture->GetPixelsToModify()) return false;
+  Apply(step, *picture);
+  changed = step.area;
+  return true;
+}
+
+bool XANEditHistory::Undo(XANPixelImage*& picture, XANEditArea& changed) {
+  if (open_ || !current_ || !Move(*current_, false, picture, changed)) return false;
+  current_ = current_->older;
+  return true;
+}
+
+bool XANEditHistory::Redo(XANPixelImage*& picture, XANEditArea& changed) {
+  Step* step = current_ ? current_->newer : oldest_;
+  if (open_ || !step || !Move(*step, true, picture, changed)) return false;
+  current_ = step;
+  return true;
+}
+
+// --- Changes of size ----------------------------------------------------------------------
+
+XANEditHistory::Whole* XANEditHistory::PackWhole(const XANPixelImage& picture) {
+  std::size_t rowBytes = 0;
+  const unsigned char* rows = picture.GetRowsToRead(rowBytes);
+  const int w = picture.GetWidth(), h = picture.GetHeight();
+  if (!rows || picture.GetbytesPerPixel() != 4 || rowBytes != static_cast<std::size_t>(w) * 4) {
+    return nullptr;
+  }
+  const std::size_t n = static_cast<std::size_t>(w) * h;
+  // Packed a tile's worth of words at a time: a first pass for the size, a second to keep it.
+  auto pass = [&](std::uint32_t* out) {
+    std::size_t total = 0;
+    for (std::size_t at = 0; at < n; at += kTileWords) {
+      const std::size_t count = n - at < kTileWords ? n - at : kTileWords;
+      std::memcpy(g_delta, rows + at * 4, count * 4);
+      const std::size_t words = Pack(g_delta, count, g_packed);
+      if (out) std::memcpy(out + total, g_packed, words * 4);
+      total += words;
+    }
+    return total;
+  };
+  const std::size_t packedWords = pass(nullptr);
+  const bool packed = packedWords < n;
+  const std::size_t words = packed ? packedWords : n;
+  Whole* whole = static_cast<Whole*>(Allocate(sizeof(Whole)));
+  std::uint32_t* data = static_cast<std::uint32_t*>(Allocate(words * 4 + 4));
+  if (!whole || !data) {
+    XANFreeObject(whole);
+    XANFreeObject(data);
+    return nullptr;
+  }
+  if (packed) {
+    pass(data);
+  } else {
+    std::memcpy(data, rows, n * 4);
+  }
+  *whole = Whole{w, h, data, words, packed};
+  return whole;
+}
+
+XANPixelImage* XANEditHistory::UnpackWhole(const Whole& whole) {
+  XANPixelImage* picture = XANPixelImage::Create(whole.w, whole.h, XANPixelImage::kRGBA);
+  unsigned char* pixels = picture ? picture->GetPixelsToModify() : nullptr;
+  if (!pixels) {
+    if (picture) picture->Release();
+    return nullptr;
+  }
+  if (!whole.packed) {
+    std::memcpy(pixels, whole.data, whole.words * 4);
+    return picture;
+  }
+  std::size_t k = 0;
+  for (std::size_t t = 0; t < whole.words;) {
+    const std::uint32_t header = whole.data[t++];
+    const std::size_t count = header & ~kLiteral;
+    if (header & kLiteral) {
+      std::memcpy(pixels + k * 4, whole.data + t, count * 4);
+      t += count;
+    } else {
+      const std::uint32_t v = whole.data[t++];
+      for (std::size_t i = 0; i < count; ++i) std::memcpy(pixels + (k + i) * 4, &v, 4);
+    }
+    k += count;
+  }
+  return picture;
+}
+
+bool XANEditHistory::RecordReplacement(const XANPixelImage& before, const XANPixelImage& after) {
+  if (open_) return false;
+  if (budget_ == 0) {
+    Empty();
+    return false;
+  }
+  Whole* old = PackWhole(before);
+  Whole* now = old ? PackWhole(after) : nullptr;
+  Step* step = now ? static_cast<Step*>(Allocate(sizeof(Step))) : nullptr;
+  if (!step) {
+    for (Whole* whole : {old, now}) {
+      if (whole) XANFreeObject(whole->data);
+      XANFreeObject(whole);
+    }
+    Empty();
+    return false;
+  }
+  const std::size_t bytes = sizeof(Step) + 2 * sizeof(Whole) + (old->words + now->words) * 4;
+  *step = Step{nullptr,
+               nullptr,
+               nullptr,
+               0,
+               old,
+               now,
+               XANEditArea{0, 0, after.GetWidth(), after.GetHeight()},
+               bytes,
+               0};
+  Append(step);
+  return true;
+}
