@@ -328,12 +328,13 @@ TEST_F(SelectionTest, APasteLargerThanThePictureAsksToEnlargeIt) {
 }
 
 // Each change of this file is one step: one undo gives the picture (and its size) back, one
-// redo the change.
+// redo the change; an enlarging paste is two, its enlargement and the piece put down.
 TEST_F(SelectionTest, EachChangeIsOneStepOfTheHistory) {
   ImageRef small(MakeFilledPicture(3, 8, XANPixelImage::kRGBA, Rgba(0, 200, 0)));
   struct Case {
     const char* name;
     std::function<bool()> act;
+    int steps = 1;
   };
   const std::vector<Case> cases = {
       {"move",
@@ -345,15 +346,17 @@ TEST_F(SelectionTest, EachChangeIsOneStepOfTheHistory) {
       {"delete", [&] { return Shortcut('A', kCtrl) && Host().Key(XANKeybdEvent::kDelete); }},
       {"paste",
        [&] {
+         Host().Driver().Choose("Keep the size");
          return Host().Driver().PutClipboardImage(*small.get()) && Shortcut('V', kCtrl) &&
-                (Host().Driver().Choose("Keep the size"), true) && Host().ClickAt(9, 0);
+                Host().ClickAt(9, 0);
        }},
       {"paste enlarged",
        [&] {
          Host().Driver().Choose("Enlarge");
          return Host().Driver().PutClipboardImage(*small.get()) && Shortcut('V', kCtrl) &&
                 Host().Key(XANKeybdEvent::kEnter);
-       }},
+       },
+       2},  // the enlargement, then the piece put down
       {"mirror a selection", [&] { return Select(2, 2, 7, 4) && Press("Mirror"); }},
       {"turn a selection", [&] { return Select(2, 2, 7, 4) && Press("RotateLeft"); }},
       {"turn the picture", [&] { return Press("RotateLeft"); }},
@@ -365,13 +368,14 @@ TEST_F(SelectionTest, EachChangeIsOneStepOfTheHistory) {
     ASSERT_TRUE(Host().ChooseTool("EditMode/Select"));
     const int steps = frame_->GetHistory().GetStepCount();
     ASSERT_TRUE(c.act());
-    EXPECT_EQ(frame_->GetHistory().GetStepCount(), steps + 1);
+    EXPECT_EQ(frame_->GetHistory().GetStepCount(), steps + c.steps);
     ImageRef after(Working()->Duplicate());
     ASSERT_FALSE(SamePixels(after, picture_));
-    ASSERT_TRUE(Shortcut('Z', kCtrl));
+    for (int i = 0; i < c.steps; ++i) ASSERT_TRUE(Shortcut('Z', kCtrl));
     EXPECT_TRUE(SamePixels(Working(), picture_));
-    ASSERT_TRUE(Shortcut('Y', kCtrl));
+    for (int i = 0; i < c.steps; ++i) ASSERT_TRUE(Shortcut('Y', kCtrl));
     EXPECT_TRUE(SamePixels(Working(), after));
+    EXPECT_EQ(XANChoices::PendingCount(), 0);
   }
 }
 
