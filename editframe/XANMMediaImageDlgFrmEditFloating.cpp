@@ -71,9 +71,20 @@ void XANMMediaImageDlgFrmEdit::MovePiece(int x, int y) {
     const long long e = static_cast<long long>(v) + d;
     return static_cast<int>(std::min<long long>(e, 0x7FFFFFFF));
   };
-  RestorePreview(PieceX, PieceY, far(PieceX, w), far(PieceY, h));
+  const int ox0 = PieceX, oy0 = PieceY, ox1 = far(PieceX, w), oy1 = far(PieceY, h);
   PieceX = std::min(x, 0x7FFFFFFF - w);
   PieceY = std::min(y, 0x7FFFFFFF - h);
+  const int nx0 = PieceX, ny0 = PieceY, nx1 = PieceX + w, ny1 = PieceY + h;
+  // Only what the piece leaves is restored: the bands of its old place outside the new one.
+  if (nx0 >= ox1 || nx1 <= ox0 || ny0 >= oy1 || ny1 <= oy0) {
+    RestorePreview(ox0, oy0, ox1, oy1);
+  } else {
+    const int my0 = std::max(oy0, ny0), my1 = std::min(oy1, ny1);
+    if (oy0 < ny0) RestorePreview(ox0, oy0, ox1, ny0);
+    if (ny1 < oy1) RestorePreview(ox0, ny1, ox1, oy1);
+    if (ox0 < nx0) RestorePreview(ox0, my0, nx0, my1);
+    if (nx1 < ox1) RestorePreview(nx1, my0, ox1, my1);
+  }
   XANPixelGeometry::Copy(*PreviewImage, *Piece, PieceX, PieceY);
   // The selection is the piece, as far as it lies on the picture.
   SetSelectionCorners(PieceX, PieceY, PieceX + w - 1, PieceY + h - 1);
