@@ -43,5 +43,6 @@ enum ImageCommand : std::int32_t {
   ImageCommandMirror = 20,
   ImageCommandRotateLeft = 21,
   ImageCommandRotateRight = 22,
-  ImageCommandCrop = 23
+  ImageCommandCrop = 23,
+  ImageCommandResize = 24
 };

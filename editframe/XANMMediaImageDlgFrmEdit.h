@@ -27,6 +27,7 @@ class XANKeybdEvent;
 class XANDlgLabel;
 class XANMMediaImage2DViewer;
 class XANMMediaImageDlgColorAdjust;
+class XANMMediaImageDlgResize;
 class XANMMediaImageDlgColorEdit;
 class XANMMediaImageDlgFrmCommandBar;
 class XANMMediaImageDlgFrmDrawingColors;
@@ -98,6 +99,9 @@ class XANMMediaImageDlgFrmEdit : public XANDlgFrame {
   void MirrorImage();
   void RotateImage(bool clockwise);
   void CropToSelection();
+  // Opens "Resize" (or brings the open one to the front); its OK resizes the picture.
+  void OpenResize();
+  XANMMediaImageDlgResize* GetResizeDialog() const;
 
   // The selection [x0, x1) × [y0, y1) in picture pixels; false when there is none.
   bool GetSelection(int& x0, int& y0, int& x1, int& y1) const;
@@ -181,6 +185,7 @@ class XANMMediaImageDlgFrmEdit : public XANDlgFrame {
   // The MultiLine chain is over: the next press starts a new one.
   void EndChain();
 
+  void OnResizeOk(XANCommand* sender, XANNotification* notification, XANClientData clientData);
   // The Select tool's press, drags and release.
   void SelectStep(Phase phase, const XAN2DIndication& point);
   // Sets the selection to the rectangle of two corner pixels, clipped to the picture.
@@ -327,6 +332,7 @@ class XANMMediaImageDlgFrmEdit : public XANDlgFrame {
   // the colour it takes), and the piece's corner seen from the press that moves it. The
   // working picture does not change until the piece is put down; the view shows the scratch
   // copy with the hole and the piece.
+  XANMMediaImageDlgResize* ResizeDialog = nullptr;  // the open "Resize", if any
   XANPixelImage* Piece = nullptr;
   int PieceX = 0, PieceY = 0;
   unsigned char HoleSet = 0;

@@ -68,6 +68,9 @@ void XANMMediaImageDlgFrmEdit::OnImageCommand(XANCommand* sender, XANNotificatio
     case ImageCommandCrop:
       CropToSelection();
       break;
+    case ImageCommandResize:
+      OpenResize();
+      break;
     default:
       break;
   }

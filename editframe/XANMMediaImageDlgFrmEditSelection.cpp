@@ -3,8 +3,10 @@
 // quarter turns, Crop), which acts on the selection only when there is one.
 
 #include <algorithm>
+#include <new>
 
 #include "common/XANMMediaImageToolTable.h"
+#include "dialogs/XANMMediaImageDlgResize.h"
 #include "editframe/XANMMediaImageDlgFrmEdit.h"
 #include "platform/image/XANMMediaImageDlgFrmPreview.h"
 #include "platform/image/XANPixelGeometry.h"
@@ -196,8 +198,41 @@ void XANMMediaImageDlgFrmEdit::CropToSelection() {
   if (Image != was) DropSelection();
 }
 
+XANMMediaImageDlgResize* XANMMediaImageDlgFrmEdit::GetResizeDialog() const {
+  // It ends itself on Cancel and on its close box.
+  return XANCommand::IsAlive(ResizeDialog) && !ResizeDialog->IsDestructionRequested() ? ResizeDialog
+                                                                                      : nullptr;
+}
+
+void XANMMediaImageDlgFrmEdit::OpenResize() {
+  if (!Image) return;
+  if (XANMMediaImageDlgResize* open = GetResizeDialog()) {
+    open->SetVisibility(XANDialog::kShown);
+    return;
+  }
+  ResizeDialog = new (std::nothrow) XANMMediaImageDlgResize(this, ImageWidth, ImageHeight);
+  if (!ResizeDialog) return;
+  AddAnalyseNotificationCB(ResizeDialog, ResizeDialog->GetDiaOKNotification(),
+                           &XANMMediaImageDlgFrmEdit::OnResizeOk, nullptr);
+  ResizeDialog->SetVisibility(XANDialog::kShown);
+}
+
+void XANMMediaImageDlgFrmEdit::OnResizeOk(XANCommand* sender, XANNotification*, XANClientData) {
+  auto* dialog = dynamic_cast<XANMMediaImageDlgResize*>(sender);
+  if (!dialog) return;
+  int width = 1, height = 1;
+  dialog->GetSize(width, height);
+  const int mode = dialog->GetMode();
+  dialog->RequestDelayedDestruction();
+  if (dialog == ResizeDialog) ResizeDialog = nullptr;
+  if (!Image || (width == ImageWidth && height == ImageHeight)) return;
+  // Over the picture budget: no picture, and nothing changes.
+  ReplaceImage(Image->CreateZoomedImage(width, height, mode));
+}
+
 void XANMMediaImageDlgFrmEdit::ReplaceImage(XANPixelImage* picture) {
   if (!picture) return;
+  PutDownPiece();
   const XANPixelImage* was = Image;
   // The door for a change of size; it may refuse (and releases the picture then).
   ReplacePicture(picture);

@@ -26,7 +26,8 @@ constexpr CommandEntry kCommands[XANMMediaImageDlgFrmCommandBar::kButtonCount] =
     {ImageCommandMirror, "Mirror", "I_MMIMirror"},
     {ImageCommandRotateLeft, "RotateLeft", "I_MMIRotateLeft"},
     {ImageCommandRotateRight, "RotateRight", "I_MMIRotateRight"},
-    {ImageCommandCrop, "Crop", "I_MMICrop"}};
+    {ImageCommandCrop, "Crop", "I_MMICrop"},
+    {ImageCommandResize, "Resize", "I_MMIResize"}};
 
 }  // namespace
 
@@ -35,7 +36,7 @@ XANMMediaImageDlgFrmCommandBar::XANMMediaImageDlgFrmCommandBar(XANDialog* parent
   XANDlgPushButton** slots[kButtonCount] = {
       &SaveButton,       &PropertyButton,    &ClearButton, &FlipButton,
       &BrightnessButton, &UndoButton,        &RedoButton,  &MirrorButton,
-      &RotateLeftButton, &RotateRightButton, &CropButton};
+      &RotateLeftButton, &RotateRightButton, &CropButton,  &ResizeButton};
   for (int i = 0; i < kButtonCount; ++i) {
     XANDlgPushButton* b = new (std::nothrow) XANDlgPushButton(this, kCommands[i].identifier, 0);
     *slots[i] = b;
@@ -50,7 +51,7 @@ XANMMediaImageDlgFrmCommandBar::XANMMediaImageDlgFrmCommandBar(XANDialog* parent
   SetHorizontalAttachment(
       0, XANAttachment::kSit,
       {SaveButton, PropertyButton, ClearButton, FlipButton, BrightnessButton, UndoButton,
-       RedoButton, MirrorButton, RotateLeftButton, RotateRightButton, CropButton});
+       RedoButton, MirrorButton, RotateLeftButton, RotateRightButton, CropButton, ResizeButton});
 }
 
 XANMMediaImageDlgFrmCommandBar::~XANMMediaImageDlgFrmCommandBar() {
@@ -67,6 +68,7 @@ XANMMediaImageDlgFrmCommandBar::~XANMMediaImageDlgFrmCommandBar() {
   RotateLeftButton = nullptr;
   RotateRightButton = nullptr;
   CropButton = nullptr;
+  ResizeButton = nullptr;
 }
 
 const char* XANMMediaImageDlgFrmCommandBar::GetResourceFilename(int index) const {
@@ -100,6 +102,8 @@ XANDlgPushButton* XANMMediaImageDlgFrmCommandBar::GetButton(int index) const {
       return RotateRightButton;
     case kCrop:
       return CropButton;
+    case kResize:
+      return ResizeButton;
     default:
       return nullptr;
   }

@@ -19,12 +19,12 @@ class XANMMediaImageDlgFrmCommandBar : public XANDlgFrame {
   // Code of the last button pressed (an ImageCommand); 0 before the first press.
   std::int32_t CommandCode = 0;
 
-  static constexpr int kButtonCount = 11;
+  static constexpr int kButtonCount = 12;
   static constexpr int kUndo = 5, kRedo = 6;
-  static constexpr int kMirror = 7, kRotateLeft = 8, kRotateRight = 9, kCrop = 10;
+  static constexpr int kMirror = 7, kRotateLeft = 8, kRotateRight = 9, kCrop = 10, kResize = 11;
   // In order Save, Property, Clear, Flip, Brightness, Undo, Redo, then the picture's geometry:
-  // Mirror, RotateLeft, RotateRight, Crop. The edit frame makes Undo and Redo insensitive when
-  // there is nothing to undo or redo.
+  // Mirror, RotateLeft, RotateRight, Crop, Resize. The edit frame makes Undo and Redo insensitive
+  // when there is nothing to undo or redo.
   XANDlgPushButton* GetButton(int index) const;
 
  private:
@@ -39,6 +39,7 @@ class XANMMediaImageDlgFrmCommandBar : public XANDlgFrame {
   XANDlgPushButton* RotateLeftButton = nullptr;
   XANDlgPushButton* RotateRightButton = nullptr;
   XANDlgPushButton* CropButton = nullptr;
+  XANDlgPushButton* ResizeButton = nullptr;
 
   void OnCommand(XANCommand* sender, XANNotification* notification, XANClientData clientData);
 };

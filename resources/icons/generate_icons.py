@@ -139,6 +139,11 @@ ICONS = {
 <path d="M19.5 14V9.5A6 6 0 0 0 13.5 3.5H10" fill="none" stroke="{BLUE}" stroke-width="2"
  stroke-linecap="round"/>
 <path d="M16.5 11L19.5 14.5L22.5 11" fill="none" {STROKE}/>'''),
+    "I_MMIResize": svg(f'''
+<rect x="3.5" y="10.5" width="10" height="10" fill="{PAPER}" {STROKE}/>
+<path d="M10.5 3.5H20.5V13.5" fill="none" {STROKE} stroke-dasharray="2 2"/>
+<path d="M9.5 14.5L18.5 5.5M13.5 5.5H18.5V10.5" fill="none" stroke="{BLUE}" stroke-width="2"
+ stroke-linecap="round" stroke-linejoin="round"/>'''),
     "I_MMICrop": svg(f'''
 <path d="M6.5 2.5V17.5H21.5" fill="none" {st(2)}/>
 <path d="M2.5 6.5H17.5V21.5" fill="none" {st(2)}/>

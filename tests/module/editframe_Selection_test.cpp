@@ -219,6 +219,37 @@ TEST_F(SelectionTest, CropKeepsTheSelectionAndNeedsOne) {
   EXPECT_NE(Host().Title().find("[7x4]"), std::string::npos) << Host().Title();
 }
 
+// Resize, both ways, against the platform's own resampling; Cancel changes nothing.
+TEST_F(SelectionTest, ResizeKeepsProportionsOrNotAndResamplesAsChosen) {
+  XANInputDriver& d = Host().Driver();
+  constexpr const char* kDialog = "Editor/Frame/ResizeDlg";
+  ASSERT_TRUE(Press("Resize"));
+  ASSERT_TRUE(d.SetSpinnerValue("Editor/Frame/ResizeDlg/WidthEdit", 3000));  // held at 2000
+  ASSERT_TRUE(d.PressCancel(kDialog));
+  EXPECT_TRUE(SamePixels(Working(), picture_));
+  EXPECT_EQ(d.Find(kDialog), nullptr);
+
+  // Proportions kept: twice the width gives twice the height; nearest neighbour.
+  ASSERT_TRUE(Press("Resize"));
+  ASSERT_TRUE(d.SetSpinnerValue("Editor/Frame/ResizeDlg/WidthEdit", 20));
+  ASSERT_TRUE(d.PressOK(kDialog));
+  ImageRef nearest(picture_->CreateZoomedImage(20, 12, 2));
+  EXPECT_TRUE(SamePixels(Working(), nearest));
+  EXPECT_NE(Host().Title().find("[20x12]"), std::string::npos) << Host().Title();
+
+  // Free proportions, area averaging, from the picture as it is now.
+  ASSERT_TRUE(Press("Resize"));
+  ASSERT_TRUE(d.Click("Editor/Frame/ResizeDlg/Proportions/Free"));
+  ASSERT_TRUE(d.Click("Editor/Frame/ResizeDlg/Method/Average"));
+  ASSERT_TRUE(d.SetSpinnerValue("Editor/Frame/ResizeDlg/WidthEdit", 7));
+  ASSERT_TRUE(d.SetSpinnerValue("Editor/Frame/ResizeDlg/HeightEdit", 5));
+  ASSERT_TRUE(d.PressOK(kDialog));
+  ImageRef averaged(nearest->CreateZoomedImage(7, 5, 1));
+  EXPECT_TRUE(SamePixels(Working(), averaged));
+  ASSERT_TRUE(Shortcut('Z', kCtrl));
+  EXPECT_TRUE(SamePixels(Working(), nearest));
+}
+
 // --- The floating piece ------------------------------------------------------------------
 
 TEST_F(SelectionTest, ADragInsideMovesTheSelectionLiveAndEnterPutsItDownAsOneChange) {
