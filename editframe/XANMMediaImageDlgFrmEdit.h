@@ -11,6 +11,8 @@
 //   XANMMediaImageDlgFrmEditCommands.cpp  the command bar's commands and the colour edit launch
 //   XANMMediaImageDlgFrmEditSave.cpp      Save: the file dialog, overwrite question, writing
 
+#include <memory>
+
 #include "editframe/XANMMediaImageEditTypes.h"
 #include "platform/toolkit/XANDlgFrame.h"
 
@@ -136,8 +138,19 @@ class XANMMediaImageDlgFrmEdit : public XANDlgFrame {
   void RenderLine(XANPixelImage* target);
   void RenderRectangle(XANPixelImage* target);
   void RenderEllipse(XANPixelImage* target);
-  // A fresh scratch copy of the working picture in PreviewImage (null when none).
+  // PreviewImage as a copy of the working picture (null when none): kept from the last
+  // preview while the working picture has not changed since, with only the rectangle that
+  // preview drew on copied back, else copied afresh.
   XANPixelImage* MakeScratchCopy();
+  // What a preview is about to draw on the scratch copy, for the next MakeScratchCopy to put
+  // back and nothing else: a rectangle (corners inclusive, any order, grown by margin), the
+  // outline of one (one pixel wide, grown by 1), or a line stamped with a brush reaching
+  // margin pixels. Each is kept as up to two spans a row.
+  void KeepScratchBounds(long long x0, long long y0, long long x1, long long y1, int margin);
+  void KeepScratchFrame(long long x0, long long y0, long long x1, long long y1);
+  void KeepScratchLine(long long x0, long long y0, long long x1, long long y1, int margin);
+  // Row y's spans [a0, a1] and [b0, b1] (an empty one has its end before its start), clipped.
+  void KeepScratchRow(int y, long long a0, long long a1, long long b0, long long b1);
   // Modified := 1 and a new title.
   void Mark();
   // The drawing colours as RGBA words (alpha 255); 0 without drawing colours.
@@ -161,6 +174,12 @@ class XANMMediaImageDlgFrmEdit : public XANDlgFrame {
   int ImageHeight = 0;
   XANPixelImage* Image = nullptr;         // owned, RGBA
   XANPixelImage* PreviewImage = nullptr;  // owned scratch copy
+  // What PreviewImage is a copy of: the picture, its change stamp at the copy, and what has
+  // been drawn on it since: rows ScratchRowFrom to ScratchRowTo, four ints a row (two spans).
+  const XANPixelImage* ScratchSource = nullptr;
+  unsigned long long ScratchStamp = 0;
+  std::unique_ptr<int[]> ScratchSpans;
+  int ScratchRowFrom = 0, ScratchRowTo = -1;
   XANMMediaImageDlgFrmPreview* PreviewFrame = nullptr;
   XANMMediaImage2DViewer* Viewer = nullptr;
   XANIndicator* Indicator = nullptr;

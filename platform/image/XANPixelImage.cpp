@@ -1,5 +1,6 @@
 #include "platform/image/XANPixelImage.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -173,8 +174,13 @@ void ConvertRow(const unsigned char* s, int sf, unsigned char* d, int df, int n)
 
 }  // namespace
 
+namespace {
+// The source of change stamps, shared by every picture.
+std::atomic<unsigned long long> changeStamps{0};
+}  // namespace
+
 XANPixelImage::XANPixelImage(int width, int height, int format)
-    : width_(width), height_(height), format_(format) {}
+    : width_(width), height_(height), format_(format), stamp_(++changeStamps) {}
 
 XANPixelImage::~XANPixelImage() {
   UnrefBuffer(buffer_);
@@ -278,6 +284,7 @@ const unsigned char* XANPixelImage::GetPixelsToRead() const {
 }
 
 unsigned char* XANPixelImage::GetPixelsToModify() {
+  stamp_ = ++changeStamps;
   if (window_) {
     // A window written to becomes a picture of its own with what it showed.
     std::size_t rowBytes = 0;

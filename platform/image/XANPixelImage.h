@@ -56,6 +56,10 @@ class XANPixelImage : public XANBaseUnknown {
   // copy cannot be allocated or the picture is empty. Ask again after cutting a sub-image
   // instead of writing through a pointer obtained before it.
   unsigned char* GetPixelsToModify();
+  // A number that changes at every GetPixelsToModify: while it stays the same, the pixels are
+  // as they were. No two pictures ever share one, so a copy can tell whether it is still a
+  // copy of the picture it was made from.
+  unsigned long long GetChangeStamp() const { return stamp_; }
 
   // Copies the caller owns; null on failure.
   XANPixelImage* Duplicate() const;
@@ -94,6 +98,7 @@ class XANPixelImage : public XANBaseUnknown {
   static XANPixelImage* CreateRaw(int width, int height, int format, bool zero);
   bool HasPixels() const { return buffer_ || window_; }
   int width_, height_, format_;
+  unsigned long long stamp_;
   XANPixelBuffer* buffer_ = nullptr;
   std::size_t offset_ = 0;
   // A window: the picture it looks into (never itself a window), the byte offset of its
