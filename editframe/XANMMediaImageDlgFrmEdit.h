@@ -151,6 +151,10 @@ class XANMMediaImageDlgFrmEdit : public XANDlgFrame {
   void KeepScratchLine(long long x0, long long y0, long long x1, long long y1, int margin);
   // Row y's spans [a0, a1] and [b0, b1] (an empty one has its end before its start), clipped.
   void KeepScratchRow(int y, long long a0, long long a1, long long b0, long long b1);
+  // The kept spans, as one rectangle for every 16 rows, added to the change of this event;
+  // and that change told to the navigator, so that it resamples only there.
+  void AddScratchChange();
+  void NoteScratchChange();
   // Modified := 1 and a new title.
   void Mark();
   // The drawing colours as RGBA words (alpha 255); 0 without drawing colours.
@@ -180,6 +184,11 @@ class XANMMediaImageDlgFrmEdit : public XANDlgFrame {
   unsigned long long ScratchStamp = 0;
   std::unique_ptr<int[]> ScratchSpans;
   int ScratchRowFrom = 0, ScratchRowTo = -1;
+  // The rectangles changed on PreviewImage in this event (four ints each; -1: unknown, the
+  // navigator resamples it all) and its change stamp before them.
+  std::unique_ptr<int[]> ScratchChanges;
+  int ScratchChangeCount = -1, ScratchChangeCapacity = 0;
+  unsigned long long ScratchChangeStamp = 0;
   XANMMediaImageDlgFrmPreview* PreviewFrame = nullptr;
   XANMMediaImage2DViewer* Viewer = nullptr;
   XANIndicator* Indicator = nullptr;

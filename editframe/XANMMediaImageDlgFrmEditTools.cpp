@@ -16,6 +16,7 @@
 #include "platform/image/XANPixelImage.h"
 #include "platform/viewer/XAN2DIndication.h"
 #include "viewing/XANMMediaImage2DViewer.h"
+#include "viewing/XANMMediaImageDlgNavigator.h"
 
 namespace {
 
@@ -41,6 +42,9 @@ XANBaseUnknown* AskPoint(XANCommand* sender, XANNotification* notification) {
 
 // A brush stamp reaches at most this far from the pointed pixel (the airbrush's radius).
 constexpr int kBrushMargin = 6;
+
+// Rows a rectangle of the change told to the navigator covers.
+constexpr int kBand = 16;
 
 }  // namespace
 
@@ -152,11 +156,15 @@ XANPixelImage* XANMMediaImageDlgFrmEdit::MakeScratchCopy() {
       ScratchStamp == Image->GetChangeStamp() && PreviewImage->GetWidth() == Image->GetWidth() &&
       PreviewImage->GetHeight() == Image->GetHeight() &&
       PreviewImage->GetFormat() == Image->GetFormat()) {
+    const unsigned long long stamp = PreviewImage->GetChangeStamp();
     std::size_t rowBytes = 0;
     const unsigned char* from = Image->GetRowsToRead(rowBytes);
     unsigned char* to =
         ScratchRowFrom <= ScratchRowTo ? PreviewImage->GetPixelsToModify() : nullptr;
     if (ScratchRowFrom > ScratchRowTo || (from && to)) {
+      ScratchChangeCount = 0;
+      ScratchChangeStamp = stamp;
+      AddScratchChange();
       const std::size_t bpp = static_cast<std::size_t>(Image->GetbytesPerPixel());
       const std::size_t toRow = static_cast<std::size_t>(Image->GetWidth()) * bpp;
       for (int y = ScratchRowFrom; y <= ScratchRowTo; ++y) {
@@ -180,6 +188,10 @@ XANPixelImage* XANMMediaImageDlgFrmEdit::MakeScratchCopy() {
   if (!PreviewImage) return nullptr;
   // Without room for the spans every preview copies the whole picture, as it always may.
   ScratchSpans.reset(new (std::nothrow) int[static_cast<std::size_t>(Image->GetHeight()) * 4 + 4]);
+  ScratchChangeCount = -1;
+  ScratchChangeCapacity = 2 * (Image->GetHeight() / kBand + 2);
+  ScratchChanges.reset(new (std::nothrow) int[static_cast<std::size_t>(ScratchChangeCapacity) * 4]);
+  if (!ScratchChanges) ScratchChangeCapacity = 0;
   ScratchSource = ScratchSpans ? Image : nullptr;
   ScratchStamp = Image->GetChangeStamp();
   return PreviewImage;
@@ -206,6 +218,44 @@ void XANMMediaImageDlgFrmEdit::KeepScratchRow(int y, long long a0, long long a1,
     ScratchRowFrom = std::min(ScratchRowFrom, y);
     ScratchRowTo = std::max(ScratchRowTo, y);
   }
+}
+
+void XANMMediaImageDlgFrmEdit::AddScratchChange() {
+  if (ScratchChangeCount < 0 || !ScratchSpans) return;
+  for (int band = ScratchRowFrom; band <= ScratchRowTo; band += kBand) {
+    const int last = std::min(band + kBand - 1, ScratchRowTo);
+    int x0 = INT_MAX, x1 = -1;
+    for (int y = band; y <= last; ++y) {
+      const int* span = ScratchSpans.get() + static_cast<std::size_t>(y) * 4;
+      for (int k = 0; k < 4; k += 2) {
+        if (span[k] > span[k + 1]) continue;
+        x0 = std::min(x0, span[k]);
+        x1 = std::max(x1, span[k + 1]);
+      }
+    }
+    if (x0 > x1) continue;
+    if (ScratchChangeCount >= ScratchChangeCapacity) {
+      ScratchChangeCount = -1;
+      return;
+    }
+    int* r = ScratchChanges.get() + static_cast<std::size_t>(ScratchChangeCount++) * 4;
+    r[0] = x0;
+    r[1] = band;
+    r[2] = x1 + 1;
+    r[3] = last + 1;
+  }
+}
+
+void XANMMediaImageDlgFrmEdit::NoteScratchChange() {
+  AddScratchChange();
+  XANMMediaImageDlgNavigator* navigator = Viewer ? Viewer->GetNavigator() : nullptr;
+  if (!PreviewImage || !navigator || !XANCommand::IsAlive(navigator)) return;
+  if (ScratchChangeCount < 0)
+    navigator->NoteChange(nullptr, 0, nullptr, 0);
+  else
+    navigator->NoteChange(PreviewImage, ScratchChangeStamp, ScratchChanges.get(),
+                          ScratchChangeCount);
+  ScratchChangeCount = -1;
 }
 
 namespace {
@@ -382,6 +432,7 @@ void XANMMediaImageDlgFrmEdit::PreviewLine(const XAN2DIndication& point) {
   if (!scratch) return;
   KeepScratchLine(AnchorX, AnchorY, CurrentX, CurrentY, kBrushMargin);
   RenderLine(scratch);
+  NoteScratchChange();
   ShowPicture(scratch);
 }
 
@@ -394,6 +445,7 @@ void XANMMediaImageDlgFrmEdit::PreviewRect(const XAN2DIndication& point) {
   else
     KeepScratchFrame(AnchorX, AnchorY, CurrentX, CurrentY);
   RenderRectangle(scratch);
+  NoteScratchChange();
   ShowPicture(scratch);
 }
 
@@ -404,6 +456,7 @@ void XANMMediaImageDlgFrmEdit::PreviewEllipse(const XAN2DIndication& point) {
   // The ellipse lies within the rectangle of the drag (its centre and half-sizes truncate).
   KeepScratchBounds(AnchorX, AnchorY, CurrentX, CurrentY, 1);
   RenderEllipse(scratch);
+  NoteScratchChange();
   ShowPicture(scratch);
 }
 

@@ -760,6 +760,72 @@ XANPixelImage* XANPixelImage::CreateZoomedImage(int width, int height, int mode)
   return out;
 }
 
+namespace {
+// The destination indices [i0, i1] whose source spans meet the source range [from, to).
+bool Reach(const AxisWeights& a, int n, int from, int to, int& i0, int& i1) {
+  i0 = 0;
+  while (i0 < n && a.first[i0] + a.count[i0] <= from) ++i0;
+  i1 = i0 - 1;
+  while (i1 + 1 < n && a.first[i1 + 1] < to) ++i1;
+  return i0 <= i1;
+}
+}  // namespace
+
+bool XANPixelImage::UpdateZoomedImage(XANPixelImage* zoomed, const int* rectangles,
+                                      int count) const {
+  if (!zoomed || zoomed->format_ != format_ || width_ <= 0 || height_ <= 0 || !HasPixels())
+    return false;
+  const int w = zoomed->width_, h = zoomed->height_, bpp = BytesPerPixel(format_);
+  if (w <= 0 || h <= 0 || count <= 0) return count == 0;
+  AxisWeights ax, ay;
+  if (!ax.Build(w, width_) || !ay.Build(h, height_)) return false;
+  // Where each destination index's weights start.
+  std::size_t* startX = new (std::nothrow) std::size_t[static_cast<std::size_t>(w) + 1];
+  std::size_t* startY = new (std::nothrow) std::size_t[static_cast<std::size_t>(h) + 1];
+  unsigned char* dirty = new (std::nothrow) unsigned char[static_cast<std::size_t>(w) * h]();
+  std::size_t rowBytes = 0;
+  const unsigned char* rows = GetRowsToRead(rowBytes);
+  unsigned char* out = rows ? zoomed->GetPixelsToModify() : nullptr;
+  const bool ok = startX && startY && dirty && out;
+  if (ok) {
+    startX[0] = startY[0] = 0;
+    for (int i = 0; i < w; ++i) startX[i + 1] = startX[i] + static_cast<std::size_t>(ax.count[i]);
+    for (int j = 0; j < h; ++j) startY[j + 1] = startY[j] + static_cast<std::size_t>(ay.count[j]);
+    for (int r = 0; r < count; ++r) {
+      const int* q = rectangles + 4 * r;
+      int i0, i1, j0, j1;
+      if (!Reach(ax, w, q[0], q[2], i0, i1) || !Reach(ay, h, q[1], q[3], j0, j1)) continue;
+      for (int j = j0; j <= j1; ++j)
+        std::memset(dirty + static_cast<std::size_t>(j) * w + i0, 1,
+                    static_cast<std::size_t>(i1 - i0 + 1));
+    }
+    // Each marked pixel from its own source area, with the weights and the rounding of the
+    // full resample: the same integer sums, so the same bytes.
+    const std::uint64_t total = ax.total * ay.total, half = total / 2;
+    for (int j = 0; j < h; ++j) {
+      for (int i = 0; i < w; ++i) {
+        if (!dirty[static_cast<std::size_t>(j) * w + i]) continue;
+        std::uint64_t sum[4] = {half, half, half, half};
+        for (int l = 0; l < ay.count[j]; ++l) {
+          const std::uint64_t wy = ay.weight[startY[j] + l];
+          const unsigned char* s = rows + static_cast<std::size_t>(ay.first[j] + l) * rowBytes +
+                                   static_cast<std::size_t>(ax.first[i]) * bpp;
+          for (int k = 0; k < ax.count[i]; ++k) {
+            const std::uint64_t wk = wy * ax.weight[startX[i] + k];
+            for (int c = 0; c < bpp; ++c) sum[c] += wk * s[static_cast<std::size_t>(k) * bpp + c];
+          }
+        }
+        unsigned char* d = out + (static_cast<std::size_t>(j) * w + i) * bpp;
+        for (int c = 0; c < bpp; ++c) d[c] = static_cast<unsigned char>(sum[c] / total);
+      }
+    }
+  }
+  delete[] startX;
+  delete[] startY;
+  delete[] dirty;
+  return ok;
+}
+
 XANPixelImage* XANPixelImage::CreateZoomedSubImage(int x0, int y0, int x1, int y1, int width,
                                                    int height, int mode) const {
   if (x0 < 0) x0 = 0;

@@ -83,6 +83,13 @@ class XANPixelImage : public XANBaseUnknown {
   // mode), without copying the region first where the resampling can read it in place.
   XANPixelImage* CreateZoomedSubImage(int x0, int y0, int x1, int y1, int width, int height,
                                       int mode) const;
+  // For zoomed, an area-averaged (mode 1) CreateZoomedImage of this picture: recomputes the
+  // pixels of zoomed that the picture rectangles [x0, x1) × [y0, y1) (four ints each, count of
+  // them) fall in, and leaves the others. When this picture changed only inside those
+  // rectangles since zoomed was made, zoomed then has exactly the pixels a new
+  // CreateZoomedImage would give, at a cost in proportion to the rectangles. False (zoomed
+  // unchanged) when zoomed does not match this picture or memory runs out.
+  bool UpdateZoomedImage(XANPixelImage* zoomed, const int* rectangles, int count) const;
   // Reverses the order of the rows in place.
   void InvertLineProgression();
 

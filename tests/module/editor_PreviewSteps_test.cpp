@@ -1,12 +1,14 @@
 // Shape previews put back only what the previous preview drew: after every drag of a gesture
 // the view shows exactly the working picture with the one current shape on it, whether the
 // shapes run off the picture's edges, shrink, jump or cross, at every zoom. A commit or a
-// command between gestures makes the next gesture start from the changed picture.
+// command between gestures makes the next gesture start from the changed picture, and an open
+// navigator follows every step exactly.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "editframe/XANMMediaImageDlgFrmEdit.h"
 #include "platform/image/XANMMIHelperRGBA.h"
@@ -14,6 +16,7 @@
 #include "platform/toolkit/XANApplication.h"
 #include "tests/support/EditorHost.h"
 #include "viewing/XANMMediaImage2DViewer.h"
+#include "viewing/XANMMediaImageDlgNavigator.h"
 
 namespace {
 
@@ -144,6 +147,41 @@ TEST_P(PreviewStepsTest, AChangeBetweenGesturesIsNotUndoneByTheNextPreview) {
   ExpectShown(expected);
   expected->Release();
   ASSERT_TRUE(Host().ReleaseAt(12, 0));
+}
+
+// With the navigator open, it follows each preview by the navigator pixels the change falls
+// in: after every drag and at the release it shows exactly a fresh resample of what the viewer
+// shows. The picture's sides are no multiple of the navigator's, so the partial pixels count.
+using PreviewStepsNavigatorTest = EditorHostTest;
+
+TEST_F(PreviewStepsNavigatorTest, TheNavigatorFollowsEveryPreviewExactly) {
+  XANPixelImage* picture = MakeFilledPicture(430, 310, XANPixelImage::kRGBA, 0);
+  ASSERT_NE(picture, nullptr);
+  XANMMIHelperRGBA helper(picture);
+  for (int y = 0; y < 310; ++y)
+    for (int x = 0; x < 430; ++x) helper.Plot(x, y, Rgba(x % 256, y % 256, (x ^ y) & 255));
+  ASSERT_NE(Host().Launch(*picture), nullptr);
+  picture->Release();
+  Host().SetZoom(1);
+  ASSERT_TRUE(Host().Driver().Click("Editor/Frame/Viewer/IconFrame/Navigator"));
+  XANMMediaImageDlgNavigator* nav = Host().Viewer()->GetNavigator();
+  ASSERT_NE(nav, nullptr);
+  auto expectExact = [&](const XANPixelImage* shown, const char* when) {
+    XANPixelImage* fresh = shown->CreateZoomedImage(nav->GetNW(), nav->GetNH(), 1);
+    EXPECT_TRUE(SamePixels(nav->GetDisplayedImage(), fresh)) << when;
+    fresh->Release();
+  };
+  for (const char* tool : {"Line", "Rect"}) {
+    SCOPED_TRACE(tool);
+    ASSERT_TRUE(Host().ChooseTool(tool));
+    ASSERT_TRUE(Host().PressAt(20, 20));
+    for (const auto& d : {std::pair{400, 300}, {30, 290}, {21, 21}, {420, 25}, {200, 150}}) {
+      ASSERT_TRUE(Host().DragTo(d.first, d.second));
+      expectExact(Host().Frame()->GetPreviewImage(), "dragging");
+    }
+    ASSERT_TRUE(Host().ReleaseAt(200, 150));
+    expectExact(Host().WorkingPicture(), "released");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Zooms, PreviewStepsTest, ::testing::Values(1, 2, 3, -2, -3),
