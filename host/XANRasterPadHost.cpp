@@ -1,5 +1,6 @@
 #include "host/XANRasterPadHost.h"
 
+#include <QApplication>
 #include <QPixmap>
 #include <QWidget>
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include "editor/XANMMediaImageDlgEdit.h"
 #include "frontend/qt/XANQtPresenter.h"
 #include "host/XANHostOptions.h"
+#include "host/XANHostPictureLoader.h"
 #include "platform/base/XANSystem.h"
 #include "platform/image/XANMMediaImageFileManager.h"
 #include "platform/image/XANPixelImage.h"
@@ -60,7 +62,14 @@ XANPixelImage* XANRasterPadHost::OpenPicture(const std::string& path) {
     Fail(1, "cannot read " + path + ": it is a folder");
     return nullptr;
   }
-  XANPixelImage* picture = XANPixelImage::CreateFromFile(path.c_str(), 1, 0);
+  // A large file is read once the window system is there, with a window showing at once.
+  if (!QApplication::instance() && info.size >= XANHostPictureLoader::kLargeFileBytes) {
+    deferred_ = true;
+    return nullptr;
+  }
+  XANPixelImage* picture = info.size >= XANHostPictureLoader::kLargeFileBytes
+                               ? XANHostPictureLoader::Read(path)
+                               : XANPixelImage::CreateFromFile(path.c_str(), 1, 0);
   if (!picture) Fail(1, "");
   return picture;
 }
@@ -72,7 +81,7 @@ bool XANRasterPadHost::Prepare(const XANHostOptions& options) {
   target_ = !options.Output().empty() ? options.Output() : (sample ? "" : options.File());
   if (!newIcon_) {
     picture_ = OpenPicture(source_);
-    if (!picture_) return false;
+    if (!picture_ && !deferred_) return false;
   }
   // Known before the user edits anything: an OK could not save.
   if (!target_.empty() && TypeOf(target_) == XANMMediaImageFileManager::kUnknown) {
@@ -86,6 +95,10 @@ bool XANRasterPadHost::Prepare(const XANHostOptions& options) {
 }
 
 bool XANRasterPadHost::Launch() {
+  if (deferred_ && !finished_) {
+    deferred_ = false;
+    picture_ = OpenPicture(source_);
+  }
   if (finished_ || (!newIcon_ && !picture_)) return false;
   XANApplication::Instance().RunEvent([&] {
     window_ = new (std::nothrow) XANDlgDialog(XANApplication::Instance().GetRoot(), "Host", 0);
