@@ -15,6 +15,7 @@
 
 namespace {
 
+constexpr int kWindowAfterMs = 40;
 constexpr int kProgressAfterMs = 250;
 
 }  // namespace
@@ -39,11 +40,11 @@ XANPixelImage* XANHostPictureLoader::Read(const std::string& path) {
   progress->setVisible(false);
   layout->addWidget(progress);
   window.setMinimumWidth(320);
-  window.show();
 
   QElapsedTimer clock;
   clock.start();
   while (!done) {
+    if (!window.isVisible() && clock.elapsed() >= kWindowAfterMs) window.show();
     if (!progress->isVisible() && clock.elapsed() >= kProgressAfterMs) progress->setVisible(true);
     QApplication::processEvents(QEventLoop::AllEvents, 10);
     if (!done) QThread::msleep(5);

@@ -214,8 +214,8 @@ class HostTest : public QObject {
     QVERIFY(unknownType.err.contains("unknown file type"));
   }
 
-  // A file of a megabyte or more is read with a window up at once (the window goes when the
-  // picture is read): the editor then has it pixel for pixel, in this process and as a
+  // A large file is read with a window up while it takes (the window goes when the picture
+  // is read): the editor then has it pixel for pixel, in this process and as a
   // program, and a large file that is no picture fails as a small one does.
   void aLargeFileOpensBehindAWindowShownAtOnce() {
     QTemporaryDir folder;
