@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kWindowAfterMs = 40;
+constexpr int kWindowAfterMs = 20;
 constexpr int kProgressAfterMs = 250;
 
 }  // namespace
