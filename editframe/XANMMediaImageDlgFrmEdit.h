@@ -151,7 +151,7 @@ class XANMMediaImageDlgFrmEdit : public XANDlgFrame {
   void KeepScratchLine(long long x0, long long y0, long long x1, long long y1, int margin);
   // Row y's spans [a0, a1] and [b0, b1] (an empty one has its end before its start), clipped.
   void KeepScratchRow(int y, long long a0, long long a1, long long b0, long long b1);
-  // The kept spans, as one rectangle for every 16 rows, added to the change of this event;
+  // The kept spans, as one rectangle for every 4 rows, added to the change of this event;
   // and that change told to the navigator, so that it resamples only there.
   void AddScratchChange();
   void NoteScratchChange();

@@ -40,11 +40,34 @@ XANBaseUnknown* AskPoint(XANCommand* sender, XANNotification* notification) {
   return sender->SendCommandSpecificObject(XAN2DIndication::ClassName(), notification);
 }
 
-// A brush stamp reaches at most this far from the pointed pixel (the airbrush's radius).
-constexpr int kBrushMargin = 6;
+// How far a stamp of the brush reaches from the pointed pixel, at most (the airbrush's radius
+// for a shape not listed).
+int BrushReach(int brush) {
+  switch (brush) {
+    case XANMMIPoint1:
+      return 0;
+    case XANMMIPoint2:
+    case XANMMISquare1:
+    case XANMMISquare2:
+    case XANMMILine1:
+    case XANMMILine3:
+      return 1;
+    case XANMMIPoint3:
+    case XANMMISquare3:
+    case XANMMILine2:
+    case XANMMILine4:
+      return 2;
+    case XANMMILine5:
+    case XANMMILine6:
+      return 3;
+    default:
+      return 6;
+  }
+}
 
-// Rows a rectangle of the change told to the navigator covers.
-constexpr int kBand = 16;
+// Rows a rectangle of the change told to the navigator covers: few, so that a slanted line
+// is told as a thin staircase.
+constexpr int kBand = 4;
 
 }  // namespace
 
@@ -411,7 +434,7 @@ void XANMMediaImageDlgFrmEdit::StartStroke(const XAN2DIndication& point) {
   XANPixelImage* scratch = MakeScratchCopy();
   if (!scratch) return;
   // The start dot lives on the scratch copy only.
-  KeepScratchBounds(AnchorX, AnchorY, AnchorX, AnchorY, kBrushMargin);
+  KeepScratchBounds(AnchorX, AnchorY, AnchorX, AnchorY, BrushReach(BrushShape));
   XANMMIHelperRGBA(scratch).Brush(AnchorX, AnchorY, PenColor(), BrushShape);
   ShowPicture(scratch);
   FirstPoint = 0;
@@ -430,7 +453,7 @@ void XANMMediaImageDlgFrmEdit::PreviewLine(const XAN2DIndication& point) {
   ReadPoint(point, CurrentX, CurrentY);
   XANPixelImage* scratch = MakeScratchCopy();
   if (!scratch) return;
-  KeepScratchLine(AnchorX, AnchorY, CurrentX, CurrentY, kBrushMargin);
+  KeepScratchLine(AnchorX, AnchorY, CurrentX, CurrentY, BrushReach(BrushShape));
   RenderLine(scratch);
   NoteScratchChange();
   ShowPicture(scratch);

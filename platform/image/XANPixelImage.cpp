@@ -763,10 +763,25 @@ XANPixelImage* XANPixelImage::CreateZoomedImage(int width, int height, int mode)
 namespace {
 // The destination indices [i0, i1] whose source spans meet the source range [from, to).
 bool Reach(const AxisWeights& a, int n, int from, int to, int& i0, int& i1) {
-  i0 = 0;
-  while (i0 < n && a.first[i0] + a.count[i0] <= from) ++i0;
-  i1 = i0 - 1;
-  while (i1 + 1 < n && a.first[i1 + 1] < to) ++i1;
+  // Both the span starts and the span ends grow with the index: two binary searches.
+  int lo = 0, hi = n;
+  while (lo < hi) {
+    const int mid = lo + (hi - lo) / 2;
+    if (a.first[mid] + a.count[mid] <= from)
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  i0 = lo;
+  lo = 0, hi = n;
+  while (lo < hi) {
+    const int mid = lo + (hi - lo) / 2;
+    if (a.first[mid] < to)
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  i1 = lo - 1;
   return i0 <= i1;
 }
 }  // namespace
