@@ -8,6 +8,7 @@
 //   XANMMediaImageDlgFrmEdit.cpp          members, construction, picture, title, destruction
 //   XANMMediaImageDlgFrmEditAssembly.cpp  the panels, their wiring, the layout, detachment
 //   XANMMediaImageDlgFrmEditTools.cpp     the gestures and the drawing steps
+//   XANMMediaImageDlgFrmEditScratch.cpp   the scratch copy the previews draw on
 //   XANMMediaImageDlgFrmEditCommands.cpp  the command bar's commands and the colour edit launch
 //   XANMMediaImageDlgFrmEditSave.cpp      Save: the file dialog, overwrite question, writing
 
