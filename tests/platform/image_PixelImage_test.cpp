@@ -393,8 +393,9 @@ TEST_F(PixelImageTest, AnUpdatedZoomEqualsAFreshOneAndStampsMarkEveryWrite) {
     const int bpp = XANPixelImage::BytesPerPixel(c.format);
     for (int r = 0; r < 4; ++r) {
       const int* q = rectangles + 4 * r;
-      for (int y = q[1]; y < q[3]; ++y)
-        for (int x = q[0]; x < q[2]; ++x)
+      // A rectangle may reach past a tiny picture: only its part inside changes.
+      for (int y = q[1]; y < std::min(q[3], h); ++y)
+        for (int x = q[0]; x < std::min(q[2], w); ++x)
           for (int k = 0; k < bpp; ++k)
             p[(static_cast<std::size_t>(y) * w + x) * bpp + k] = static_cast<unsigned char>(next());
     }
