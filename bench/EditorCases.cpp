@@ -44,7 +44,7 @@ void BM_MemoryFloor(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
-  state.counters["pixels"] = static_cast<double>(bytes / 4);
+  state.counters["pixels"] = static_cast<double>(bytes) / 4;
 }
 BENCHMARK(BM_MemoryFloor)->UseRealTime()->Unit(benchmark::kMillisecond);
 

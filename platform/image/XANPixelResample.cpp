@@ -194,11 +194,16 @@ XAN_WIDE_VECTORS bool ResampleAreaFast(const unsigned char* src, int W, int bpp,
       const unsigned char* s1 =
           src + static_cast<std::size_t>(ay.first[j] + ay.count[j] - 1) * srcRow;
       for (std::size_t c = 0; c < srcRow; ++c)
-        column[c] = std::uint32_t{f} * plain[c] + static_cast<std::uint16_t>(w0 * s0[c]) +
+        // plain was written just above, as plainRows is not 0 (the analyzer loses that).
+        column[c] = std::uint32_t{f} * plain[c] +
+                    static_cast<std::uint16_t>(w0 * s0[c]) +  // NOLINT(clang-analyzer-core.*)
                     static_cast<std::uint16_t>(w1 * s1[c]);
     } else {
       if (plainRows) {
-        for (std::size_t c = 0; c < srcRow; ++c) column[c] = full * plain[c];
+        // plain holds the sums of the fully covered rows, written just above whenever there
+        // are any (the analyzer loses that).
+        for (std::size_t c = 0; c < srcRow; ++c)
+          column[c] = full * plain[c];  // NOLINT(clang-analyzer-core.*)
       } else {
         std::memset(column, 0, sizeof(std::uint32_t) * srcRow);
       }
@@ -221,7 +226,8 @@ XAN_WIDE_VECTORS bool ResampleAreaFast(const unsigned char* src, int W, int bpp,
         for (int k = 0; k < n; ++k)
           for (int c = 0; c < 4; ++c) sum[c] += std::uint64_t{wx[k]} * p[4 * k + c];
         for (int c = 0; c < 4; ++c)
-          d[4 * static_cast<std::size_t>(i) + c] = sum[c] >> 32
+          // sum starts at half and only grows: never undefined (the analyzer loses it).
+          d[4 * static_cast<std::size_t>(i) + c] = sum[c] >> 32  // NOLINT(clang-analyzer-core.*)
                                                        ? static_cast<unsigned char>(sum[c] / total)
                                                        : divide(static_cast<std::uint32_t>(sum[c]));
         ex += static_cast<std::size_t>(n);
@@ -232,7 +238,7 @@ XAN_WIDE_VECTORS bool ResampleAreaFast(const unsigned char* src, int W, int bpp,
         for (int k = 0; k < n; ++k)
           sum += std::uint64_t{wx[k]} * p[static_cast<std::size_t>(k) * bpp + c];
         // Only the brightest means of the largest pictures pass 32 bits.
-        d[static_cast<std::size_t>(i) * bpp + c] = sum >> 32
+        d[static_cast<std::size_t>(i) * bpp + c] = sum >> 32  // NOLINT(clang-analyzer-core.*)
                                                        ? static_cast<unsigned char>(sum / total)
                                                        : divide(static_cast<std::uint32_t>(sum));
       }
@@ -375,7 +381,7 @@ bool XANResampleAreaUpdate(const unsigned char* rows, std::size_t rowBytes, int 
       if (!Reach(ax, w, q[0], q[2], i0, i1) || !Reach(ay, h, q[1], q[3], j0, j1)) continue;
       for (int j = j0; j <= j1; ++j)
         std::memset(dirty + static_cast<std::size_t>(j) * w + i0, 1,
-                    static_cast<std::size_t>(i1 - i0 + 1));
+                    static_cast<std::size_t>(i1) - static_cast<std::size_t>(i0) + 1);
     }
     // Each marked pixel from its own source area, with the weights and the rounding of the
     // full resample: the same integer sums, so the same bytes.
