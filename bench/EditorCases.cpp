@@ -8,15 +8,18 @@
 #include <vector>
 
 #include "bench/BenchHost.h"
+#include "bench/Scaling.h"
 #include "platform/image/XANPixelImage.h"
 #include "platform/toolkit/XANApplication.h"
+#include "viewing/XANMMediaImage2DViewer.h"
 
 namespace {
 
 constexpr unsigned int kWhite = 0xFFFFFFFFu;
 constexpr int kAffirmative = 3;
 
-// The baseline: the picture copied into a buffer that already exists.
+// An in-cache reference: the picture copied into a buffer that already exists. The targets
+// are stated on BM_MemoryFloor, which no cache can hold.
 void BM_Memcpy(benchmark::State& state) {
   const std::size_t bytes = static_cast<std::size_t>(state.range(0)) * state.range(0) * 4;
   std::vector<unsigned char> from(bytes, 1), to(bytes, 2);
@@ -28,6 +31,30 @@ void BM_Memcpy(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 BENCHMARK(BM_Memcpy)->Arg(512)->Arg(2000)->Arg(4096)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The machine's memory floor: a copy between two buffers each twice the last-level cache, so
+// every pixel comes from and goes to memory whatever the neighbours do. bench/run divides its
+// time by "pixels" for the floor per pixel.
+void BM_MemoryFloor(benchmark::State& state) {
+  const std::size_t bytes = FloorBufferBytes();
+  std::vector<unsigned char> from(bytes, 1), to(bytes, 2);
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), bytes);
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+  state.counters["pixels"] = static_cast<double>(bytes) / 4;
+}
+BENCHMARK(BM_MemoryFloor)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The picture and view sizes an event case reports, for the per-pixel figures.
+void CountPixels(benchmark::State& state, BenchHost& host, int side) {
+  state.counters["pixels"] = static_cast<double>(side) * side;
+  XANMMediaImage2DViewer* viewer = host.Viewer();
+  state.counters["view_pixels"] =
+      viewer ? static_cast<double>(viewer->GetWidth()) * viewer->GetHeight() : 0.0;
+}
 
 // One drag of the Line tool in an editor at its best zoom, with the navigator open.
 void BM_PreviewDrag(benchmark::State& state) {
@@ -45,15 +72,11 @@ void BM_PreviewDrag(benchmark::State& state) {
     host.DragTo(far[i][0], far[i][1]);
     i ^= 1;
   }
+  CountPixels(state, host, side);
   host.ReleaseAt(far[i][0], far[i][1]);
   if (picture) picture->Release();
 }
-BENCHMARK(BM_PreviewDrag)
-    ->Arg(512)
-    ->Arg(2000)
-    ->Arg(4096)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreviewDrag)->Apply(Sides)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // One drag of the Brush tool at 1:1: a short stroke segment.
 void BM_BrushDrag(benchmark::State& state) {
@@ -70,10 +93,11 @@ void BM_BrushDrag(benchmark::State& state) {
     if (x > 400 || x < 100) dx = -dx;
     host.DragTo(x, 100 + (x % 40));
   }
+  CountPixels(state, host, side);
   host.ReleaseAt(x, 100);
   if (picture) picture->Release();
 }
-BENCHMARK(BM_BrushDrag)->Arg(512)->Arg(4096)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BrushDrag)->Apply(Sides)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 // What recording costs a Brush drag: two editors side by side, one keeping no history
 // (XAN_HISTORY_BUDGET=0), dragged in turn event for event so that both meet the same load on a
@@ -136,9 +160,10 @@ void BM_FloodFill(benchmark::State& state) {
     host.Command("Clear");
     state.ResumeTiming();
   }
+  CountPixels(state, host, side);
   if (picture) picture->Release();
 }
-BENCHMARK(BM_FloodFill)->Arg(2000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloodFill)->Apply(Sides)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // One Apply of the colour adjust dialog with brightness, contrast and gamma moved.
 void BM_AdjustApply(benchmark::State& state) {
@@ -155,9 +180,10 @@ void BM_AdjustApply(benchmark::State& state) {
   }
   for (auto _ : state) d.PressApply(kDialog);
   d.PressCancel(kDialog);
+  CountPixels(state, host, side);
   if (picture) picture->Release();
 }
-BENCHMARK(BM_AdjustApply)->Arg(2000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AdjustApply)->Apply(Sides)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // LaunchEditor until the editor is built, shown and its viewer drawn.
 void BM_Launch(benchmark::State& state) {
@@ -173,8 +199,9 @@ void BM_Launch(benchmark::State& state) {
     delete host;
     state.ResumeTiming();
   }
+  state.counters["pixels"] = static_cast<double>(side) * side;
   if (picture) picture->Release();
 }
-BENCHMARK(BM_Launch)->Arg(2000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Launch)->Apply(Sides)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

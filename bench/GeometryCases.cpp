@@ -1,5 +1,5 @@
-// Picture geometry: a quarter turn and a mirror of the whole picture, against a memory copy
-// of the picture (BM_Memcpy) of the same run.
+// Picture geometry: a quarter turn and a mirror of the whole picture, held by bench/run to the
+// memory floor (BM_MemoryFloor) for as many pixels.
 
 #include <benchmark/benchmark.h>
 

@@ -2,17 +2,21 @@
 // libpng at its default settings as the reference for PNG.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <png.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "bench/BenchHost.h"
+#include "bench/Scaling.h"
 #include "platform/base/XANString.h"
+#include "platform/image/XANMMIHelperRGBA.h"
 #include "platform/image/XANMMediaImageFileManager.h"
 #include "platform/image/XANPixelImage.h"
 
@@ -41,9 +45,10 @@ void BM_NavigatorImage(benchmark::State& state) {
     benchmark::DoNotOptimize(small);
     if (small) small->Release();
   }
+  state.counters["pixels"] = static_cast<double>(side) * side;
   if (picture) picture->Release();
 }
-BENCHMARK(BM_NavigatorImage)->Arg(2000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NavigatorImage)->Apply(Sides)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void SaveCase(benchmark::State& state, int type, const char* name) {
   const int side = static_cast<int>(state.range(0));
@@ -58,6 +63,7 @@ void SaveCase(benchmark::State& state, int type, const char* name) {
     }
   }
   state.counters["bytes"] = FileSize(path);
+  state.counters["pixels"] = static_cast<double>(side) * side;
   ::unlink(path.c_str());
   if (picture) picture->Release();
 }
@@ -65,12 +71,12 @@ void SaveCase(benchmark::State& state, int type, const char* name) {
 void BM_SaveBmp(benchmark::State& state) {
   SaveCase(state, XANMMediaImageFileManager::kBMP, "a.bmp");
 }
-BENCHMARK(BM_SaveBmp)->Arg(2000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveBmp)->Apply(Sides)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_SavePng(benchmark::State& state) {
   SaveCase(state, XANMMediaImageFileManager::kPNG, "a.png");
 }
-BENCHMARK(BM_SavePng)->Arg(2000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SavePng)->Apply(Sides)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // An icon: the photo inside a disc with a soft edge, transparent around it.
 XANPixelImage* MakeIconPicture(int side) {
@@ -181,9 +187,163 @@ void BM_PngReference(benchmark::State& state) {
     }
   }
   state.counters["bytes"] = FileSize(path);
+  state.counters["pixels"] = static_cast<double>(side) * side;
   ::unlink(path.c_str());
   if (picture) picture->Release();
 }
-BENCHMARK(BM_PngReference)->Arg(2000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PngReference)->Apply(Sides)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The file-write floor for a save: as many bytes as the BMP of the picture, written in large
+// blocks to a new file in the same folder, synced, closed and renamed over the target, with
+// the folder synced: what any safe save must do whatever its format.
+void BM_WriteFloor(benchmark::State& state) {
+  const int side = static_cast<int>(state.range(0));
+  XANPixelImage* picture = MakeUniformPicture(side, 0xFF808080u);
+  const std::string path = OutputPath("floor.bmp");
+  if (!picture || XANMMediaImageFileManager::Write(picture, XANUnicodeString(path.c_str()),
+                                                   XANMMediaImageFileManager::kBMP) != 0) {
+    state.SkipWithError("no BMP to size the floor on");
+  }
+  if (picture) picture->Release();
+  const double size = FileSize(path);
+  std::vector<unsigned char> block(1 << 20, 0x80);
+  const std::string folder = path.substr(0, path.rfind('/'));
+  for (auto _ : state) {
+    std::string temporary = path + ".XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    bool ok = fd >= 0;
+    for (double left = size; ok && left > 0; left -= static_cast<double>(block.size())) {
+      const std::size_t n = left < block.size() ? static_cast<std::size_t>(left) : block.size();
+      ok = ::write(fd, block.data(), n) == static_cast<ssize_t>(n);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    if (fd >= 0) ::close(fd);
+    ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+      ::fsync(dir);
+      ::close(dir);
+    }
+    if (!ok) {
+      ::unlink(temporary.c_str());
+      state.SkipWithError("the floor write failed");
+      break;
+    }
+  }
+  state.counters["bytes"] = size;
+  state.counters["pixels"] = static_cast<double>(side) * side;
+  ::unlink(path.c_str());
+}
+BENCHMARK(BM_WriteFloor)->Apply(Sides)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The raster helper's flood fill alone, the whole picture one region: exact on a uniform
+// picture, and with tolerance 10 on a ramp whose every pixel is within 5 of the seed (the same
+// region). The picture is put back between fills, untimed.
+void FillCase(benchmark::State& state, bool ramp) {
+  const int side = static_cast<int>(state.range(0));
+  XANPixelImage* picture = MakeUniformPicture(side, 0xFF646464u);
+  unsigned char* p = picture ? picture->GetPixelsToModify() : nullptr;
+  if (!p) {
+    state.SkipWithError("no picture");
+    if (picture) picture->Release();
+    return;
+  }
+  if (ramp)
+    for (int y = 0; y < side; ++y)
+      for (int x = 0; x < side; ++x)
+        p[(static_cast<std::size_t>(y) * side + x) * 4] =
+            static_cast<unsigned char>(95 + (x + y) % 11);
+  const std::vector<unsigned char> original(p, p + picture->GetByteCount());
+  for (auto _ : state) {
+    XANMMIHelperRGBA helper(picture);
+    if (ramp)
+      helper.Fill(side / 2, side / 2, 0xFF0000FFu, 10);
+    else
+      helper.Fill(side / 2, side / 2, 0xFF0000FFu);
+    state.PauseTiming();
+    std::memcpy(picture->GetPixelsToModify(), original.data(), original.size());
+    state.ResumeTiming();
+  }
+  state.counters["pixels"] = static_cast<double>(side) * side;
+  picture->Release();
+}
+
+void BM_FillExact(benchmark::State& state) { FillCase(state, false); }
+BENCHMARK(BM_FillExact)->Apply(Sides)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_FillTolerance(benchmark::State& state) { FillCase(state, true); }
+BENCHMARK(BM_FillTolerance)->Apply(Sides)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Opening a PNG as the host does (the file read into a picture, the editor launched on it and
+// drawn), against libpng decoding the same file alone into RGBA rows.
+std::string PhotoPng(int side) {
+  const std::string path = OutputPath(("open-" + std::to_string(side) + ".png").c_str());
+  XANPixelImage* picture = MakePhotoPicture(side);
+  const bool ok =
+      picture && XANMMediaImageFileManager::Write(picture, XANUnicodeString(path.c_str()),
+                                                  XANMMediaImageFileManager::kPNG) == 0;
+  if (picture) picture->Release();
+  return ok ? path : std::string();
+}
+
+void BM_OpenPng(benchmark::State& state) {
+  const std::string path = PhotoPng(static_cast<int>(state.range(0)));
+  if (path.empty()) state.SkipWithError("no PNG");
+  for (auto _ : state) {
+    if (path.empty()) break;
+    BenchHost* host = new BenchHost();
+    XANPixelImage* picture = XANPixelImage::CreateFromFile(path.c_str(), 1, 0);
+    if (!picture || !host->Launch(*picture)) state.SkipWithError("the open failed");
+    if (picture) picture->Release();
+    state.PauseTiming();
+    delete host;
+    state.ResumeTiming();
+  }
+  state.counters["pixels"] = static_cast<double>(state.range(0)) * state.range(0);
+  if (!path.empty()) ::unlink(path.c_str());
+}
+BENCHMARK(BM_OpenPng)->Arg(4000)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+bool DecodeReferencePng(const std::string& path, std::vector<unsigned char>& pixels) {
+  FILE* file = ::fopen(path.c_str(), "rb");
+  if (!file) return false;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  bool ok = false;
+  std::vector<png_bytep> rows;
+  if (info && setjmp(png_jmpbuf(png)) == 0) {
+    png_init_io(png, file);
+    png_read_info(png, info);
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    png_read_update_info(png, info);
+    const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+    pixels.resize(static_cast<std::size_t>(w) * h * 4);
+    rows.resize(h);
+    for (png_uint_32 y = 0; y < h; ++y)
+      rows[y] = pixels.data() + static_cast<std::size_t>(y) * w * 4;
+    png_read_image(png, rows.data());
+    ok = true;
+  }
+  png_destroy_read_struct(&png, &info, nullptr);
+  ::fclose(file);
+  return ok;
+}
+
+void BM_PngDecodeReference(benchmark::State& state) {
+  const std::string path = PhotoPng(static_cast<int>(state.range(0)));
+  std::vector<unsigned char> pixels;
+  if (path.empty()) state.SkipWithError("no PNG");
+  for (auto _ : state) {
+    if (path.empty() || !DecodeReferencePng(path, pixels)) {
+      state.SkipWithError("libpng failed");
+      break;
+    }
+  }
+  state.counters["pixels"] = static_cast<double>(state.range(0)) * state.range(0);
+  if (!path.empty()) ::unlink(path.c_str());
+}
+BENCHMARK(BM_PngDecodeReference)->Arg(4000)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -75,7 +75,10 @@ void BM_RecoveryFullStep(benchmark::State& state) {
   const int key = 0;
   journal.Attach({&key}, folder.Path() + "/fill.recovery", "/bench/fill.png", nullptr);
   XANPixelImage* picture = MakeUniformPicture(side, kWhite);
-  if (!picture) state.SkipWithError("no picture");
+  if (!picture) {
+    state.SkipWithError("no picture");
+    return;
+  }
   journal.PictureChanged(&key, *picture, 0, 0, side, side, true);  // the file exists
   for (auto _ : state) {
     journal.PictureChanged(&key, *picture, 0, 0, side, side, true);

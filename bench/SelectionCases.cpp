@@ -1,7 +1,7 @@
 // The floating piece: one drag event moving a pasted piece over a 4096 x 4096 picture at 1:4.
 // BM_FloatingDrag/1 (a piece of one pixel) is the view's refresh and the event's own cost,
-// BM_FloatingDrag/1000 adds the piece's pixels: bench/run holds their difference against
-// three copies of the piece at the speed of a copy larger than the last-level cache.
+// BM_FloatingDrag/1000 adds the piece's pixels: bench/run holds their difference to three
+// times the memory floor for the piece's pixels.
 
 #include <benchmark/benchmark.h>
 

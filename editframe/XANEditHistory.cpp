@@ -333,13 +333,15 @@ void XANEditHistory::Touch(const XANPixelImage& picture, XANEditArea area) {
     tilesX_ = (width + kTile - 1) / kTile;
     tilesY_ = (height + kTile - 1) / kTile;
     const std::size_t count = static_cast<std::size_t>(tilesX_) * tilesY_;
-    tiles_ = static_cast<Tile**>(Allocate(count * sizeof(Tile*)));
+    // An array of tile pointers, one a tile.
+    tiles_ =
+        static_cast<Tile**>(Allocate(count * sizeof(Tile*)));  // NOLINT(bugprone-sizeof-expression)
     kept_ = static_cast<int*>(Allocate(count * sizeof(int)));
     if (!tiles_ || !kept_) {
       openFailed_ = true;
       return;
     }
-    std::memset(tiles_, 0, count * sizeof(Tile*));
+    std::memset(tiles_, 0, count * sizeof(Tile*));  // NOLINT(bugprone-sizeof-expression)
   }
   for (int ty = area.y0 / kTile; ty <= (area.y1 - 1) / kTile; ++ty) {
     for (int tx = area.x0 / kTile; tx <= (area.x1 - 1) / kTile; ++tx) {

@@ -9,10 +9,13 @@
 //   XANMMediaImageDlgFrmEditAssembly.cpp  the panels, their wiring, the layout, detachment
 //   XANMMediaImageDlgFrmEditTools.cpp     the gestures and the drawing steps
 //   XANMMediaImageDlgFrmEditKeys.cpp      the keys and the ends of a shape or chain
+//   XANMMediaImageDlgFrmEditScratch.cpp   the scratch copy the previews draw on
 //   XANMMediaImageDlgFrmEditCommands.cpp  the command bar's commands and the colour edit launch
 //   XANMMediaImageDlgFrmEditSave.cpp      Save: the file dialog, overwrite question, writing
 //   XANMMediaImageDlgFrmEditHistory.cpp   the door every change passes, undo and redo, the mark
 //   XANMMediaImageDlgFrmEditSelection.cpp the selection, its keys, the picture's geometry
+
+#include <memory>
 
 #include "common/XANMMediaImageEditTypes.h"
 #include "editframe/XANEditHistory.h"
@@ -236,8 +239,26 @@ class XANMMediaImageDlgFrmEdit : public XANDlgFrame {
   XANToolStroke MakeStroke(bool mark) const;
   // What the tool's render function may write for the current anchor and point.
   XANEditArea AreaOf(const XANMMediaImageTool& tool, bool mark, bool global = false) const;
-  // A fresh scratch copy of the working picture in PreviewImage (null when none).
+  // PreviewImage as a copy of the working picture (null when none): kept from the last
+  // preview while the working picture has not changed since, with only the rectangle that
+  // preview drew on copied back, else copied afresh.
   XANPixelImage* MakeScratchCopy();
+  // What a preview is about to draw on the scratch copy, for the next MakeScratchCopy to put
+  // back and nothing else: a rectangle (corners inclusive, any order, grown by margin), the
+  // outline of one (one pixel wide, grown by 1), or a line stamped with a brush reaching
+  // margin pixels. Each is kept as up to two spans a row.
+  void KeepScratchBounds(long long x0, long long y0, long long x1, long long y1, int margin);
+  void KeepScratchFrame(long long x0, long long y0, long long x1, long long y1);
+  void KeepScratchLine(long long x0, long long y0, long long x1, long long y1, int margin);
+  // Row y's spans [a0, a1] and [b0, b1] (an empty one has its end before its start), clipped.
+  void KeepScratchRow(int y, long long a0, long long a1, long long b0, long long b1);
+  // The kept spans, as one rectangle for every 4 rows, added to the change of this event;
+  // and that change told to the navigator, so that it resamples only there.
+  void AddScratchChange();
+  void NoteScratchChange();
+  // Keeps what the tool's preview is about to draw (a mark: its start mark), for the next
+  // MakeScratchCopy to put back.
+  void KeepScratchFor(const XANMMediaImageTool& tool, bool mark);
 
   // The one door: every change of the working picture passes here. area is what the change
   // may write (clipped to the picture); its old pixels are kept, change (Image) is applied,
@@ -290,6 +311,17 @@ class XANMMediaImageDlgFrmEdit : public XANDlgFrame {
   int ImageHeight = 0;
   XANPixelImage* Image = nullptr;         // owned, RGBA
   XANPixelImage* PreviewImage = nullptr;  // owned scratch copy
+  // What PreviewImage is a copy of: the picture, its change stamp at the copy, and what has
+  // been drawn on it since: rows ScratchRowFrom to ScratchRowTo, four ints a row (two spans).
+  const XANPixelImage* ScratchSource = nullptr;
+  unsigned long long ScratchStamp = 0;
+  std::unique_ptr<int[]> ScratchSpans;
+  int ScratchRowFrom = 0, ScratchRowTo = -1;
+  // The rectangles changed on PreviewImage in this event (four ints each; -1: unknown, the
+  // navigator resamples it all) and its change stamp before them.
+  std::unique_ptr<int[]> ScratchChanges;
+  int ScratchChangeCount = -1, ScratchChangeCapacity = 0;
+  unsigned long long ScratchChangeStamp = 0;
   XANMMediaImageDlgFrmPreview* PreviewFrame = nullptr;
   XANMMediaImage2DViewer* Viewer = nullptr;
   XANIndicator* Indicator = nullptr;

@@ -43,6 +43,31 @@ XANBaseUnknown* AskPoint(XANCommand* sender, XANNotification* notification) {
   return sender->SendCommandSpecificObject(XAN2DIndication::ClassName(), notification);
 }
 
+// How far a stamp of the brush reaches from the pointed pixel, at most (the airbrush's radius
+// for a shape not listed).
+int BrushReach(int brush) {
+  switch (brush) {
+    case XANMMIPoint1:
+      return 0;
+    case XANMMIPoint2:
+    case XANMMISquare1:
+    case XANMMISquare2:
+    case XANMMILine1:
+    case XANMMILine3:
+      return 1;
+    case XANMMIPoint3:
+    case XANMMISquare3:
+    case XANMMILine2:
+    case XANMMILine4:
+      return 2;
+    case XANMMILine5:
+    case XANMMILine6:
+      return 3;
+    default:
+      return 6;
+  }
+}
+
 }  // namespace
 
 // --- The three gestures -------------------------------------------------------------------
@@ -180,12 +205,6 @@ void XANMMediaImageDlgFrmEdit::ReadPoint(const XAN2DIndication& point, int& x, i
   if (Viewer) Viewer->ViewToImage(x, y);
 }
 
-XANPixelImage* XANMMediaImageDlgFrmEdit::MakeScratchCopy() {
-  if (PreviewImage) PreviewImage->Release();
-  PreviewImage = Image ? Image->Duplicate() : nullptr;
-  return PreviewImage;
-}
-
 unsigned int XANMMediaImageDlgFrmEdit::PenColor() const {
   if (!DrawingColors) return 0;
   int red = 0, green = 0, blue = 0, alpha = 255;
@@ -233,6 +252,34 @@ XANEditArea XANMMediaImageDlgFrmEdit::AreaOf(const XANMMediaImageTool& tool, boo
   if (global || tool.family == ToolFamily::OneShot) return WholePicture();
   return XANEditArea::Around(AnchorX, AnchorY, mark ? AnchorX : CurrentX, mark ? AnchorY : CurrentY,
                              kBrushReach);
+}
+
+void XANMMediaImageDlgFrmEdit::KeepScratchFor(const XANMMediaImageTool& tool, bool mark) {
+  if (mark) {
+    // A start mark: a brush print or a dot at the anchor.
+    KeepScratchBounds(AnchorX, AnchorY, AnchorX, AnchorY, BrushReach(BrushShape));
+    return;
+  }
+  switch (tool.mode) {
+    case EditMode::Line:
+    case EditMode::MultiLine:
+      KeepScratchLine(AnchorX, AnchorY, CurrentX, CurrentY, BrushReach(BrushShape));
+      break;
+    case EditMode::Rect:
+      if (FillStyle == FillMode::Solid || FillStyle == FillMode::Both)
+        KeepScratchBounds(AnchorX, AnchorY, CurrentX, CurrentY, 1);
+      else
+        KeepScratchFrame(AnchorX, AnchorY, CurrentX, CurrentY);
+      break;
+    case EditMode::Ellipse:
+      // The ellipse lies within the rectangle of the drag (its centre and half-sizes truncate).
+      KeepScratchBounds(AnchorX, AnchorY, CurrentX, CurrentY, 1);
+      break;
+    default:
+      // A tool whose preview this does not know: all it may reach.
+      KeepScratchBounds(AnchorX, AnchorY, CurrentX, CurrentY, static_cast<int>(kBrushReach));
+      break;
+  }
 }
 
 // --- The steps ----------------------------------------------------------------------------
@@ -297,6 +344,7 @@ void XANMMediaImageDlgFrmEdit::StartShape(const XANMMediaImageTool& tool,
   XANPixelImage* scratch = MakeScratchCopy();
   if (!scratch) return;
   // The start mark lives on the scratch copy only.
+  KeepScratchFor(tool, true);
   Render(tool, scratch, true);
   ShowPicture(scratch);
   FirstPoint = 0;
@@ -307,7 +355,9 @@ void XANMMediaImageDlgFrmEdit::PreviewShape(const XANMMediaImageTool& tool,
   ReadCurrentPoint(tool, point);
   XANPixelImage* scratch = MakeScratchCopy();
   if (!scratch) return;
+  KeepScratchFor(tool, false);
   Render(tool, scratch, false);
+  NoteScratchChange();
   ShowPicture(scratch);
 }
 

@@ -1,5 +1,6 @@
 #include "host/XANRasterPadHost.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
@@ -12,6 +13,7 @@
 #include "editor/XANMMediaImageDlgEdit.h"
 #include "frontend/qt/XANQtPresenter.h"
 #include "host/XANHostOptions.h"
+#include "host/XANHostPictureLoader.h"
 #include "platform/base/XANSystem.h"
 #include "platform/image/XANMMediaImageFileManager.h"
 #include "platform/image/XANPixelImage.h"
@@ -90,8 +92,15 @@ XANPixelImage* XANRasterPadHost::OpenPicture(const std::string& path) {
     Fail(1, what + "it is a folder");
     return nullptr;
   }
+  // A large file is read once the window system is there, with a window showing at once.
+  if (!QApplication::instance() && info.size >= XANHostPictureLoader::kLargeFileBytes) {
+    deferred_ = true;
+    return nullptr;
+  }
   XANMMediaImageFileManager::SetReportOnStderr(false);
-  XANPixelImage* picture = XANPixelImage::CreateFromFile(path.c_str(), 1, 0);
+  XANPixelImage* picture = info.size >= XANHostPictureLoader::kLargeFileBytes
+                               ? XANHostPictureLoader::Read(path)
+                               : XANPixelImage::CreateFromFile(path.c_str(), 1, 0);
   XANMMediaImageFileManager::SetReportOnStderr(true);
   if (!picture) {
     Fail(1, what + XANMMediaImageFileManager::GetLastReason(),
@@ -104,13 +113,14 @@ bool XANRasterPadHost::Prepare(const XANHostOptions& options) {
   const bool sample = options.File().empty() && !options.NewIcon();
   newIcon_ = options.NewIcon();
   verbose_ = options.Verbose();
+  screenshot_ = !options.Screenshot().empty();
   source_ = sample ? SamplePath() : options.File();
   target_ = !options.Output().empty() ? options.Output() : (sample ? "" : options.File());
   // The file Save proposes: the one opened, or the one a new icon goes to.
   if (!sample) editorPath_ = Absolute(newIcon_ ? target_ : source_);
   if (!newIcon_) {
     picture_ = OpenPicture(source_);
-    if (!picture_) return false;
+    if (!picture_ && !deferred_) return false;
   }
   // Written back to the file opened, a name without a known extension keeps the type of
   // its content.
@@ -138,9 +148,14 @@ bool XANRasterPadHost::Prepare(const XANHostOptions& options) {
 }
 
 bool XANRasterPadHost::Launch() {
+  if (deferred_ && !finished_) {
+    deferred_ = false;
+    picture_ = OpenPicture(source_);
+  }
   if (finished_ || (!newIcon_ && !picture_)) return false;
-  // Changes a crash left behind may come back instead of the saved picture.
-  if (!recovery_.Begin(EditedName())) {
+  // Changes a crash left behind may come back instead of the saved picture. A screenshot
+  // edits nothing: it neither offers them nor keeps any.
+  if (!recovery_.Begin(screenshot_ ? std::string() : EditedName())) {
     Finish(0);
     return false;
   }

@@ -39,10 +39,12 @@ class XANRasterPadHost {
   XANRasterPadHost& operator=(const XANRasterPadHost&) = delete;
 
   // Everything that can fail before a window exists: the file to save to, the picture, the
-  // module. False (finished, with its exit status and one line on stderr) when it cannot.
+  // module. False (finished, with its exit status and one line on stderr) when it cannot. A
+  // large picture file is only checked here and read by Launch (XANHostPictureLoader), so
+  // that a window shows at once.
   bool Prepare(const XANHostOptions& options);
-  // Launches the editor under the host's window and shows it; false (finished) when it
-  // cannot.
+  // Reads a large picture left by Prepare, then launches the editor under the host's window
+  // and shows it; false (finished) when it cannot.
   bool Launch();
   bool Start(const XANHostOptions& options) { return Prepare(options) && Launch(); }
   bool Finished() const { return finished_; }
@@ -79,6 +81,7 @@ class XANRasterPadHost {
 
   XANModuleLibrary module_;
   XANPixelImage* picture_ = nullptr;  // the picture opened, until the editor has its copy
+  bool deferred_ = false;             // a large picture, read by Launch with a window showing
   bool newIcon_ = false;
   std::string source_;
   XANDlgDialog* window_ = nullptr;
@@ -88,6 +91,7 @@ class XANRasterPadHost {
   std::string editorPath_;  // what the editor's Save proposes ("" keeps its identifier)
   std::string message_;
   bool verbose_ = false;
+  bool screenshot_ = false;  // the run writes a screenshot and ends
   bool finished_ = false;
   int status_ = 0;
   std::function<void()> onFinished_;

@@ -199,10 +199,11 @@ void XANMMediaImageDlgFrmPalette::BuildViewer() {
                        XANGraphicAttributeSet(WithColorIndex(kSwatchFirstWord, i), kSecondWord));
     }
     // The dark squares inside the swatch; they take the swatch's colour while it is opaque.
-    for (float y = y0; CheckerRep && y < y0 + s; y += kCheckerSquare) {
-      for (float x = x0; x < x0 + s; x += kCheckerSquare) {
-        const int a = static_cast<int>((x - x0) / kCheckerSquare);
-        const int b = static_cast<int>((y - y0) / kCheckerSquare);
+    const int squares = static_cast<int>(std::ceil(s / kCheckerSquare));
+    for (int b = 0; CheckerRep && b < squares; ++b) {
+      for (int a = 0; a < squares; ++a) {
+        const float x = x0 + static_cast<float>(a) * kCheckerSquare;
+        const float y = y0 + static_cast<float>(b) * kCheckerSquare;
         if ((a + b) % 2 == 0) {
           continue;
         }

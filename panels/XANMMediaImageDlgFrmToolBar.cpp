@@ -1,5 +1,6 @@
 #include "panels/XANMMediaImageDlgFrmToolBar.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <new>
@@ -192,7 +193,7 @@ void XANMMediaImageDlgFrmToolBar::OnTolerance(XANCommand*, XANNotification*, XAN
   const float value = ToleranceSlider->GetCurrentValue();
   CurrentTolerance = value <= 0.0f            ? 0
                      : value >= kMaxTolerance ? kMaxTolerance
-                                              : static_cast<int>(value + 0.5f);
+                                              : static_cast<int>(std::lround(value));
   if (ToleranceLink) {
     *ToleranceLink = CurrentTolerance;
   }

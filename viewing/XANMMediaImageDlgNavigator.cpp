@@ -1,5 +1,9 @@
 #include "viewing/XANMMediaImageDlgNavigator.h"
 
+#include <algorithm>
+#include <cstring>
+#include <new>
+
 #include "platform/image/XANPixelImage.h"
 #include "platform/toolkit/XANDlgEditor.h"
 #include "platform/toolkit/XANDlgFrame.h"
@@ -132,6 +136,20 @@ void XANMMediaImageDlgNavigator::BuildViewer(const XANPixelImage* picture) {
 }
 
 void XANMMediaImageDlgNavigator::SetImage(const XANPixelImage* picture) {
+  // The same picture as shown: only what changed is resampled, by the navigator pixels it
+  // falls in, with the same sums as a full resample.
+  if (picture && DisplayedImage && picture == ShownPicture &&
+      picture->GetChangeStamp() == ShownStamp && DisplayedImage->GetWidth() == NW &&
+      DisplayedImage->GetHeight() == NH &&
+      (PendingCount == 0 ||
+       picture->UpdateZoomedImage(DisplayedImage, PendingRectangles.get(), PendingCount))) {
+    PendingCount = 0;
+    if (Rep) Rep->Refresh(DisplayedImage);
+    return;
+  }
+  PendingCount = 0;
+  ShownPicture = picture;
+  ShownStamp = picture ? picture->GetChangeStamp() : 0;
   if (DisplayedImage) {
     DisplayedImage->Release();
     DisplayedImage = nullptr;
@@ -142,7 +160,34 @@ void XANMMediaImageDlgNavigator::SetImage(const XANPixelImage* picture) {
     // A picture of another shape is stretched to the view, whose size never changes.
     DisplayedImage = picture->CreateZoomedImage(NW, NH, 1);
   }
+  if (!DisplayedImage) ShownPicture = nullptr;
   if (Rep) Rep->Refresh(DisplayedImage);
+}
+
+void XANMMediaImageDlgNavigator::NoteChange(const XANPixelImage* picture, unsigned long long before,
+                                            const int* rectangles, int count) {
+  if (!picture || picture != ShownPicture || before != ShownStamp || count < 0) {
+    ShownPicture = nullptr;  // the next SetImage resamples the whole picture
+    return;
+  }
+  if (PendingCount + count > PendingCapacity) {
+    const int capacity = std::max(PendingCapacity * 2, PendingCount + count + 64);
+    int* grown = new (std::nothrow) int[static_cast<std::size_t>(capacity) * 4];
+    if (!grown) {
+      ShownPicture = nullptr;
+      return;
+    }
+    if (PendingCount)
+      std::memcpy(grown, PendingRectangles.get(),
+                  static_cast<std::size_t>(PendingCount) * 4 * sizeof(int));
+    PendingRectangles.reset(grown);
+    PendingCapacity = capacity;
+  }
+  if (count)
+    std::memcpy(PendingRectangles.get() + static_cast<std::size_t>(PendingCount) * 4, rectangles,
+                static_cast<std::size_t>(count) * 4 * sizeof(int));
+  PendingCount += count;
+  ShownStamp = picture->GetChangeStamp();
 }
 
 void XANMMediaImageDlgNavigator::SyncWithViewer(int zoom, int originX, int originY,

@@ -7,6 +7,8 @@
 //
 // Positions are floats in the navigator view's pixels (origin bottom-left, y up).
 
+#include <memory>
+
 #include "platform/toolkit/XANDlgDialog.h"
 
 class XAN2DViewer;
@@ -31,8 +33,15 @@ class XANMMediaImageDlgNavigator : public XANDlgDialog {
 
   const char* GetResourceFilename(int index) const override;
 
-  // A new picture, stretched to the unchanged view; drawn at the next SyncWithViewer.
+  // A new picture, stretched to the unchanged view; drawn at the next SyncWithViewer. The
+  // picture shown last, unchanged since (its change stamp), is not resampled again; one that
+  // changed only where NoteChange said is resampled only there.
   void SetImage(const XANPixelImage* picture);
+  // picture, whose change stamp was `before` as the change began, has changed since only
+  // inside the rectangles [x0, x1) × [y0, y1) (four ints each). Kept for the next SetImage
+  // of it; a note that does not follow on what is shown makes that SetImage resample it all.
+  void NoteChange(const XANPixelImage* picture, unsigned long long before, const int* rectangles,
+                  int count);
   // The viewer's view in picture pixels; nothing while the navigator drives the viewer.
   void SyncWithViewer(int zoom, int originX, int originY, int visibleWidth, int visibleHeight);
 
@@ -91,6 +100,13 @@ class XANMMediaImageDlgNavigator : public XANDlgDialog {
   float X1 = 0.0f;
   float Y1 = 0.0f;
   XANPixelImage* DisplayedImage = nullptr;  // owned
+  // What DisplayedImage was resampled from (compared, never read), its change stamp then,
+  // and the rectangles noted as changed since (PendingCount of them, four ints each).
+  const XANPixelImage* ShownPicture = nullptr;
+  unsigned long long ShownStamp = 0;
+  std::unique_ptr<int[]> PendingRectangles;
+  int PendingCount = 0;
+  int PendingCapacity = 0;
   XAN2DViewer* View = nullptr;
   XANMMediaImageRGBARep* Rep = nullptr;  // owned
   XANIndicator* BackgroundIndicator = nullptr;

@@ -31,8 +31,10 @@ void XANMMediaImageZoomMapping::PixelCentre(int x, int y, double& vx, double& vy
     vy = static_cast<double>(y - originY_) * f + 0.5;
   } else {
     // The view pixel whose sample it is: whole view pixels.
+    // NOLINTBEGIN(bugprone-integer-division): the division truncates to whole view pixels
     vx = f > 0 ? static_cast<double>((x - originX_) / f) + 0.5 : 0.5;
     vy = f > 0 ? static_cast<double>((y - originY_) / f) + 0.5 : 0.5;
+    // NOLINTEND(bugprone-integer-division)
   }
 }
 

@@ -27,6 +27,8 @@ void XANQtEditor::FitWidth() {
 }
 
 void XANQtEditor::Sync(XANChange what) {
+  // A refresh re-reads the text, which repaints the field only when it changed.
+  if (what == XANChange::Refresh) what = XANChange::Text;
   XANQtView::Sync(what);
   if (!Model()) return;
   if (what == XANChange::Title || what == XANChange::Sensitivity) setToolTip(Help());

@@ -1,10 +1,13 @@
 #include "frontend/qt/XANQtPixelView.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "frontend/qt/XANQtPixels.h"
+#include "platform/image/XANPixelImage.h"
 
 XANQtPixelView::XANQtPixelView(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -12,9 +15,49 @@ XANQtPixelView::XANQtPixelView(QWidget* parent) : QWidget(parent) {
 }
 
 void XANQtPixelView::ShowPicture(const XANPixelImage* picture) {
+  if (picture && !image_.isNull() && picture->GetFormat() == XANPixelImage::kRGBA &&
+      picture->GetWidth() == image_.width() && picture->GetHeight() == image_.height() &&
+      image_.format() == QImage::Format_RGBA8888) {
+    const QRect changed = CopyChanges(*picture);
+    if (changed.isEmpty()) return;
+    // From image pixels to logical widget coordinates, rounded outwards.
+    const double perPixel = image_.width() > 0 ? static_cast<double>(width()) / image_.width() : 1;
+    const int left = static_cast<int>(std::floor(changed.left() * perPixel));
+    const int top = static_cast<int>(std::floor(changed.top() * perPixel));
+    const int right = static_cast<int>(std::ceil((changed.right() + 1) * perPixel));
+    const int bottom = static_cast<int>(std::ceil((changed.bottom() + 1) * perPixel));
+    update(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)));
+    return;
+  }
   image_ = XANQtPixels::ToImage(picture);
   FitSize();
   update();
+}
+
+QRect XANQtPixelView::CopyChanges(const XANPixelImage& picture) {
+  std::size_t rowBytes = 0;
+  const unsigned char* rows = picture.GetRowsToRead(rowBytes);
+  const int width = image_.width(), height = image_.height();
+  const std::size_t bytes = static_cast<std::size_t>(width) * 4;
+  if (!rows) return QRect();
+  int top = height, bottom = -1, left = width, right = -1;
+  for (int y = 0; y < height; ++y) {
+    // Picture row y is image row height - 1 - y. constScanLine does not detach the image.
+    const unsigned char* from = rows + static_cast<std::size_t>(y) * rowBytes;
+    const int line = height - 1 - y;
+    const uchar* shown = image_.constScanLine(line);
+    if (std::memcmp(from, shown, bytes) == 0) continue;
+    int a = 0, b = width - 1;
+    while (std::memcmp(from + 4 * a, shown + 4 * a, 4) == 0) ++a;
+    while (std::memcmp(from + 4 * b, shown + 4 * b, 4) == 0) --b;
+    std::memcpy(image_.scanLine(line) + 4 * a, from + 4 * a,
+                static_cast<std::size_t>(b - a + 1) * 4);
+    top = std::min(top, line);
+    bottom = std::max(bottom, line);
+    left = std::min(left, a);
+    right = std::max(right, b);
+  }
+  return bottom < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 int XANQtPixelView::Scale() const {
@@ -70,23 +113,34 @@ QPointF XANQtPixelView::ToPicture(const QPointF& position) const {
   return QPointF(x, image_.height() - yFromTop);
 }
 
-void XANQtPixelView::paintEvent(QPaintEvent*) {
+void XANQtPixelView::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
   if (image_.isNull()) {
     painter.fillRect(rect(), palette().window());
     return;
   }
+  // Only the part asked for: the picture pixels under it, drawn onto exactly its place.
+  const QRectF exposed = event ? QRectF(event->rect()) : QRectF(rect());
   if (!follows_) {
-    painter.drawImage(rect(), image_);
+    const double perLogical = width() > 0 ? static_cast<double>(image_.width()) / width() : 1.0;
+    const QRectF source(exposed.left() * perLogical, exposed.top() * perLogical,
+                        exposed.width() * perLogical, exposed.height() * perLogical);
+    painter.drawImage(exposed, image_, source);
     return;
   }
   const double factor = Scale() / devicePixelRatioF();
   const QRect target(0, 0, static_cast<int>(std::lround(image_.width() * factor)),
                      static_cast<int>(std::lround(image_.height() * factor)));
-  painter.drawImage(target, image_);
+  const QRectF part = exposed.intersected(QRectF(target));
+  if (!part.isEmpty() && target.width() > 0) {
+    const double perLogical = static_cast<double>(image_.width()) / target.width();
+    const QRectF source(part.left() * perLogical, part.top() * perLogical,
+                        part.width() * perLogical, part.height() * perLogical);
+    painter.drawImage(part, image_, source);
+  }
   // Between a new widget size and the picture that follows it.
-  const QRegion rest = QRegion(rect()).subtracted(target);
+  const QRegion rest = QRegion(exposed.toAlignedRect()).subtracted(target);
   for (const QRect& r : rest) painter.fillRect(r, palette().window());
 }
 

@@ -14,7 +14,10 @@ class XANQtPixelView : public QWidget {
  public:
   explicit XANQtPixelView(QWidget* parent = nullptr);
 
-  // Copies the picture (null: nothing to show) and repaints.
+  // Copies the picture (null: nothing to show) and repaints. A picture of the size shown
+  // before is compared row by row with it, and only the rectangle that changed is copied and
+  // repainted: a brush stroke costs the pixels it changes, and repaints requested faster than
+  // the screen refreshes are merged by the window system into one.
   void ShowPicture(const XANPixelImage* picture);
   const QImage& Image() const { return image_; }
   // Screen pixels per picture pixel.
@@ -38,6 +41,9 @@ class XANQtPixelView : public QWidget {
 
  private:
   void FitSize();
+  // Copies into image_ the part of picture (RGBA, image_'s size) that differs from it; the
+  // changed rectangle in image_'s pixels (empty when nothing changed).
+  QRect CopyChanges(const XANPixelImage& picture);
   QImage image_;
   bool follows_ = false;
   QSize hint_;

@@ -39,6 +39,9 @@ void XANQtScrollBar::OnAction(int) {
 }
 
 void XANQtScrollBar::Sync(XANChange what) {
+  // A refresh re-reads the bar: Qt repaints it only where its range or position moved, not
+  // (with the window behind it) at every view change.
+  if (what == XANChange::Refresh) what = XANChange::Value;
   XANQtView::Sync(what);
   if (!Model()) return;
   if (what == XANChange::Title || what == XANChange::Sensitivity) setToolTip(Help());

@@ -127,7 +127,21 @@ class Near {
       const int lo = v - t < 0 ? 0 : v - t, hi = v + t > 255 ? 255 : v + t;
       low_ |= static_cast<std::uint64_t>(0x8000 - lo) << (16 * c);
       high_ |= static_cast<std::uint64_t>(0x7FFF - hi) << (16 * c);
+      for (int i = c; i < 16; i += 4) {
+        lows_[i] = static_cast<unsigned char>(lo);
+        widths_[i] = static_cast<unsigned char>(hi - lo);
+      }
     }
+  }
+  // Whether the four pixels at p all match: a byte is in its range when its distance above
+  // the low bound, taken modulo 256, is at most the range's width.
+  bool AllFour(const unsigned char* p) const {
+    Bytes16 v;
+    std::memcpy(&v, p, 16);
+    const auto in = (v - lows_) <= widths_;
+    std::uint64_t half[2];
+    std::memcpy(half, &in, 16);
+    return (half[0] & half[1]) == ~0ull;
   }
   bool operator()(std::uint32_t p) const {
     const std::uint64_t s =
@@ -137,7 +151,9 @@ class Near {
 
  private:
   static constexpr std::uint64_t kTops = 0x8000800080008000ull;
+  using Bytes16 = unsigned char __attribute__((vector_size(16)));
   std::uint64_t low_ = 0, high_ = 0;
+  Bytes16 lows_{}, widths_{};
 };
 
 // One bit a pixel: the pixels a fill has painted, for a fill whose paint still matches.
@@ -158,6 +174,74 @@ class Marks {
  private:
   std::uint64_t* words_;
 };
+
+// The first pixel from x on (x itself included) that does not match, or width; and the first
+// pixel of the run of matches that ends at x. The exact match compares eight bytes at a time.
+template <class Match>
+int RunEnd(const unsigned char* row, int x, int width, const Match& match) {
+  while (x < width && match(LoadWord(row + static_cast<std::size_t>(x) * 4))) ++x;
+  return x;
+}
+
+template <class Match>
+int RunStart(const unsigned char* row, int x, const Match& match) {
+  while (x > 0 && match(LoadWord(row + static_cast<std::size_t>(x - 1) * 4))) --x;
+  return x;
+}
+
+inline std::uint64_t Pair(std::uint32_t word) {
+  unsigned char bytes[8];
+  StoreWord(bytes, word);
+  StoreWord(bytes + 4, word);
+  std::uint64_t pair;
+  std::memcpy(&pair, bytes, 8);
+  return pair;
+}
+
+inline std::uint64_t LoadPair(const unsigned char* p) {
+  std::uint64_t pair;
+  std::memcpy(&pair, p, 8);
+  return pair;
+}
+
+int RunEnd(const unsigned char* row, int x, int width, const Exact& match) {
+  const std::uint64_t pair = Pair(match.target);
+  const unsigned char* p = row + static_cast<std::size_t>(x) * 4;
+  while (x + 4 <= width && LoadPair(p) == pair && LoadPair(p + 8) == pair) x += 4, p += 16;
+  while (x < width && LoadWord(p) == match.target) ++x, p += 4;
+  return x;
+}
+
+int RunStart(const unsigned char* row, int x, const Exact& match) {
+  const std::uint64_t pair = Pair(match.target);
+  const unsigned char* p = row + static_cast<std::size_t>(x) * 4;
+  while (x >= 4 && LoadPair(p - 16) == pair && LoadPair(p - 8) == pair) x -= 4, p -= 16;
+  while (x > 0 && LoadWord(p - 4) == match.target) --x, p -= 4;
+  return x;
+}
+
+int RunEnd(const unsigned char* row, int x, int width, const Near& match) {
+  const unsigned char* p = row + static_cast<std::size_t>(x) * 4;
+  while (x + 4 <= width && match.AllFour(p)) x += 4, p += 16;
+  while (x < width && match(LoadWord(p))) ++x, p += 4;
+  return x;
+}
+
+int RunStart(const unsigned char* row, int x, const Near& match) {
+  const unsigned char* p = row + static_cast<std::size_t>(x) * 4;
+  while (x >= 4 && match.AllFour(p - 16)) x -= 4, p -= 16;
+  while (x > 0 && match(LoadWord(p - 4))) --x, p -= 4;
+  return x;
+}
+
+// Pixels from `from` up to `to`, not included, become `paint`.
+inline void Paint(unsigned char* row, int from, int to, std::uint32_t paint) {
+  const std::uint64_t pair = Pair(paint);
+  unsigned char* p = row + static_cast<std::size_t>(from) * 4;
+  int x = from;
+  for (; x + 2 <= to; x += 2, p += 8) std::memcpy(p, &pair, 8);
+  if (x < to) StoreWord(p, paint);
+}
 
 // Scanline fill with an explicit stack of segments: a segment is a run already painted on one
 // row and the direction to look in; popping it fills the row beyond, run by run, pushes each
@@ -209,7 +293,10 @@ void FillRegion(unsigned char* pixels, int width, int height, int x, int y, std:
     int px = s.left, left;
     if (in(px)) {
       left = px;
-      while (left > 0 && in(left - 1)) --left;
+      if constexpr (kMarked)
+        while (left > 0 && in(left - 1)) --left;
+      else
+        left = RunStart(row, left, match);
       if (left < s.left) push(py, left, s.left - 1, -s.dy);
     } else {
       ++px;
@@ -219,8 +306,11 @@ void FillRegion(unsigned char* pixels, int width, int height, int x, int y, std:
     }
     for (;;) {
       int end = px + 1;
-      while (end < width && in(end)) ++end;
-      for (int i = left; i < end; ++i) StoreWord(row + static_cast<std::size_t>(i) * 4, paint);
+      if constexpr (kMarked)
+        while (end < width && in(end)) ++end;
+      else
+        end = RunEnd(row, end, width, match);
+      Paint(row, left, end, paint);
       if constexpr (kMarked) marks->Set(base + left, static_cast<std::size_t>(end - left));
       push(py, left, end - 1, s.dy);
       if (end > s.right + 1) push(py, s.right + 1, end - 1, -s.dy);

@@ -1,5 +1,7 @@
 #include "platform/image/XANPixelImage.h"
 
+#include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -90,8 +92,13 @@ void ConvertRow(const unsigned char* s, int sf, unsigned char* d, int df, int n)
 
 }  // namespace
 
+namespace {
+// The source of change stamps, shared by every picture.
+std::atomic<unsigned long long> changeStamps{0};
+}  // namespace
+
 XANPixelImage::XANPixelImage(int width, int height, int format)
-    : width_(width), height_(height), format_(format) {}
+    : width_(width), height_(height), format_(format), stamp_(++changeStamps) {}
 
 XANPixelImage::~XANPixelImage() {
   Buffer::Unref(buffer_);
@@ -205,6 +212,7 @@ const unsigned char* XANPixelImage::GetPixelsToRead() const {
 }
 
 unsigned char* XANPixelImage::GetPixelsToModify() {
+  stamp_ = ++changeStamps;
   if (window_) {
     // A window written to becomes a picture of its own with what it showed.
     std::size_t rowBytes = 0;
@@ -351,6 +359,19 @@ XANPixelImage* XANPixelImage::CreateZoomedImage(int width, int height, int mode)
     return nullptr;
   }
   return out;
+}
+
+bool XANPixelImage::UpdateZoomedImage(XANPixelImage* zoomed, const int* rectangles,
+                                      int count) const {
+  if (!zoomed || zoomed->format_ != format_ || width_ <= 0 || height_ <= 0 || !HasPixels())
+    return false;
+  const int w = zoomed->width_, h = zoomed->height_;
+  if (w <= 0 || h <= 0 || count <= 0) return count == 0;
+  std::size_t rowBytes = 0;
+  const unsigned char* rows = GetRowsToRead(rowBytes);
+  unsigned char* out = rows ? zoomed->GetPixelsToModify() : nullptr;
+  return out && XANResampleAreaUpdate(rows, rowBytes, width_, height_, BytesPerPixel(format_), out,
+                                      w, h, rectangles, count);
 }
 
 XANPixelImage* XANPixelImage::CreateZoomedSubImage(int x0, int y0, int x1, int y1, int width,

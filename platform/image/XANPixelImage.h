@@ -59,6 +59,10 @@ class XANPixelImage : public XANBaseUnknown {
   // copy cannot be allocated or the picture is empty. Ask again after cutting a sub-image
   // instead of writing through a pointer obtained before it.
   unsigned char* GetPixelsToModify();
+  // A number that changes at every GetPixelsToModify: while it stays the same, the pixels are
+  // as they were. No two pictures ever share one, so a copy can tell whether it is still a
+  // copy of the picture it was made from.
+  unsigned long long GetChangeStamp() const { return stamp_; }
 
   // Copies the caller owns; null on failure.
   XANPixelImage* Duplicate() const;
@@ -82,6 +86,13 @@ class XANPixelImage : public XANBaseUnknown {
   // mode), without copying the region first where the resampling can read it in place.
   XANPixelImage* CreateZoomedSubImage(int x0, int y0, int x1, int y1, int width, int height,
                                       int mode) const;
+  // For zoomed, an area-averaged (mode 1) CreateZoomedImage of this picture: recomputes the
+  // pixels of zoomed that the picture rectangles [x0, x1) × [y0, y1) (four ints each, count of
+  // them) fall in, and leaves the others. When this picture changed only inside those
+  // rectangles since zoomed was made, zoomed then has exactly the pixels a new
+  // CreateZoomedImage would give, at a cost in proportion to the rectangles. False (zoomed
+  // unchanged) when zoomed does not match this picture or memory runs out.
+  bool UpdateZoomedImage(XANPixelImage* zoomed, const int* rectangles, int count) const;
   // Reverses the order of the rows in place.
   void InvertLineProgression();
 
@@ -99,6 +110,7 @@ class XANPixelImage : public XANBaseUnknown {
   unsigned char* NewPixels();
   bool HasPixels() const { return buffer_ || window_; }
   int width_, height_, format_;
+  unsigned long long stamp_;
   XANPixelBuffer* buffer_ = nullptr;
   std::size_t offset_ = 0;
   // A window: the picture it looks into (never itself a window), the byte offset of its

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -193,11 +194,16 @@ XAN_WIDE_VECTORS bool ResampleAreaFast(const unsigned char* src, int W, int bpp,
       const unsigned char* s1 =
           src + static_cast<std::size_t>(ay.first[j] + ay.count[j] - 1) * srcRow;
       for (std::size_t c = 0; c < srcRow; ++c)
-        column[c] = std::uint32_t{f} * plain[c] + static_cast<std::uint16_t>(w0 * s0[c]) +
+        // plain was written just above, as plainRows is not 0 (the analyzer loses that).
+        column[c] = std::uint32_t{f} * plain[c] +
+                    static_cast<std::uint16_t>(w0 * s0[c]) +  // NOLINT(clang-analyzer-core.*)
                     static_cast<std::uint16_t>(w1 * s1[c]);
     } else {
       if (plainRows) {
-        for (std::size_t c = 0; c < srcRow; ++c) column[c] = full * plain[c];
+        // plain holds the sums of the fully covered rows, written just above whenever there
+        // are any (the analyzer loses that).
+        for (std::size_t c = 0; c < srcRow; ++c)
+          column[c] = full * plain[c];  // NOLINT(clang-analyzer-core.*)
       } else {
         std::memset(column, 0, sizeof(std::uint32_t) * srcRow);
       }
@@ -220,7 +226,8 @@ XAN_WIDE_VECTORS bool ResampleAreaFast(const unsigned char* src, int W, int bpp,
         for (int k = 0; k < n; ++k)
           for (int c = 0; c < 4; ++c) sum[c] += std::uint64_t{wx[k]} * p[4 * k + c];
         for (int c = 0; c < 4; ++c)
-          d[4 * static_cast<std::size_t>(i) + c] = sum[c] >> 32
+          // sum starts at half and only grows: never undefined (the analyzer loses it).
+          d[4 * static_cast<std::size_t>(i) + c] = sum[c] >> 32  // NOLINT(clang-analyzer-core.*)
                                                        ? static_cast<unsigned char>(sum[c] / total)
                                                        : divide(static_cast<std::uint32_t>(sum[c]));
         ex += static_cast<std::size_t>(n);
@@ -231,7 +238,7 @@ XAN_WIDE_VECTORS bool ResampleAreaFast(const unsigned char* src, int W, int bpp,
         for (int k = 0; k < n; ++k)
           sum += std::uint64_t{wx[k]} * p[static_cast<std::size_t>(k) * bpp + c];
         // Only the brightest means of the largest pictures pass 32 bits.
-        d[static_cast<std::size_t>(i) * bpp + c] = sum >> 32
+        d[static_cast<std::size_t>(i) * bpp + c] = sum >> 32  // NOLINT(clang-analyzer-core.*)
                                                        ? static_cast<unsigned char>(sum / total)
                                                        : divide(static_cast<std::uint32_t>(sum));
       }
@@ -275,6 +282,30 @@ XAN_WIDE_VECTORS bool ResampleBlocks(const unsigned char* src, int W, int bpp, u
   }
   std::free(column);
   return true;
+}
+
+// The destination indices [i0, i1] whose source spans meet the source range [from, to).
+bool Reach(const AxisWeights& a, int n, int from, int to, int& i0, int& i1) {
+  // Both the span starts and the span ends grow with the index: two binary searches.
+  int lo = 0, hi = n;
+  while (lo < hi) {
+    const int mid = lo + (hi - lo) / 2;
+    if (a.first[mid] + a.count[mid] <= from)
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  i0 = lo;
+  lo = 0, hi = n;
+  while (lo < hi) {
+    const int mid = lo + (hi - lo) / 2;
+    if (a.first[mid] < to)
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  i1 = lo - 1;
+  return i0 <= i1;
 }
 
 }  // namespace
@@ -329,4 +360,52 @@ bool XANResampleArea(const unsigned char* src, int W, int H, int bpp, unsigned c
     return ResampleAreaFast(src, W, bpp, dst, w, h, ax, ay, full);
   if (ay.total < (1u << 24)) return ResampleAreaRows<std::uint32_t>(src, W, bpp, dst, w, h, ax, ay);
   return ResampleAreaRows<std::uint64_t>(src, W, bpp, dst, w, h, ax, ay);
+}
+
+bool XANResampleAreaUpdate(const unsigned char* rows, std::size_t rowBytes, int W, int H, int bpp,
+                           unsigned char* out, int w, int h, const int* rectangles, int count) {
+  AxisWeights ax, ay;
+  if (!ax.Build(w, W) || !ay.Build(h, H)) return false;
+  // Where each destination index's weights start.
+  std::size_t* startX = new (std::nothrow) std::size_t[static_cast<std::size_t>(w) + 1];
+  std::size_t* startY = new (std::nothrow) std::size_t[static_cast<std::size_t>(h) + 1];
+  unsigned char* dirty = new (std::nothrow) unsigned char[static_cast<std::size_t>(w) * h]();
+  const bool ok = startX && startY && dirty;
+  if (ok) {
+    startX[0] = startY[0] = 0;
+    for (int i = 0; i < w; ++i) startX[i + 1] = startX[i] + static_cast<std::size_t>(ax.count[i]);
+    for (int j = 0; j < h; ++j) startY[j + 1] = startY[j] + static_cast<std::size_t>(ay.count[j]);
+    for (int r = 0; r < count; ++r) {
+      const int* q = rectangles + 4 * r;
+      int i0, i1, j0, j1;
+      if (!Reach(ax, w, q[0], q[2], i0, i1) || !Reach(ay, h, q[1], q[3], j0, j1)) continue;
+      for (int j = j0; j <= j1; ++j)
+        std::memset(dirty + static_cast<std::size_t>(j) * w + i0, 1,
+                    static_cast<std::size_t>(i1) - static_cast<std::size_t>(i0) + 1);
+    }
+    // Each marked pixel from its own source area, with the weights and the rounding of the
+    // full resample: the same integer sums, so the same bytes.
+    const std::uint64_t total = ax.total * ay.total, half = total / 2;
+    for (int j = 0; j < h; ++j) {
+      for (int i = 0; i < w; ++i) {
+        if (!dirty[static_cast<std::size_t>(j) * w + i]) continue;
+        std::uint64_t sum[4] = {half, half, half, half};
+        for (int l = 0; l < ay.count[j]; ++l) {
+          const std::uint64_t wy = ay.weight[startY[j] + l];
+          const unsigned char* s = rows + static_cast<std::size_t>(ay.first[j] + l) * rowBytes +
+                                   static_cast<std::size_t>(ax.first[i]) * bpp;
+          for (int k = 0; k < ax.count[i]; ++k) {
+            const std::uint64_t wk = wy * ax.weight[startX[i] + k];
+            for (int c = 0; c < bpp; ++c) sum[c] += wk * s[static_cast<std::size_t>(k) * bpp + c];
+          }
+        }
+        unsigned char* d = out + (static_cast<std::size_t>(j) * w + i) * bpp;
+        for (int c = 0; c < bpp; ++c) d[c] = static_cast<unsigned char>(sum[c] / total);
+      }
+    }
+  }
+  delete[] startX;
+  delete[] startY;
+  delete[] dirty;
+  return ok;
 }

@@ -15,3 +15,10 @@ void XANResampleNearest(const unsigned char* src, int W, int H, std::size_t srcR
 // allocated.
 bool XANResampleArea(const unsigned char* src, int W, int H, int bpp, unsigned char* dst, int w,
                      int h);
+
+// The pixels of an area-averaged out (w × h, from rows W × H, rowBytes apart) whose
+// source areas meet any of the count rectangles (x0, y0, x1, y1, half-open, source pixels),
+// computed again with the weights and rounding of XANResampleArea: the same bytes. False when
+// its scratch memory cannot be allocated.
+bool XANResampleAreaUpdate(const unsigned char* rows, std::size_t rowBytes, int W, int H, int bpp,
+                           unsigned char* out, int w, int h, const int* rectangles, int count);

@@ -169,7 +169,8 @@ bool XANRecoveryFile::Rewrite(const XANPixelImage& picture) {
   Put(fixed, sizeof fixed);
   Put(editedPath_.data(), pathLength);
   Put(check, sizeof check);
-  size_ = static_cast<long long>(sizeof fixed + pathLength + sizeof check);
+  size_ = static_cast<long long>(sizeof fixed) + static_cast<long long>(pathLength) +
+          static_cast<long long>(sizeof check);
 
   const bool ok = Append(picture, Format::kWhole, 0, 0, picture.GetWidth(), picture.GetHeight());
   // Once complete, the file takes the place of the old one. No sync at every step: the file

@@ -159,7 +159,10 @@ void XANRecoverySlot::RemoveUnfinished(const std::string& folder) const {
   while (const dirent* entry = ::readdir(directory)) {
     const std::string found = entry->d_name;
     if (found.size() == name.size() + 6 && found.compare(0, name.size(), name) == 0) {
-      ::unlink((folder + "/" + found).c_str());
+      std::string path = folder;
+      path += '/';
+      path += found;
+      ::unlink(path.c_str());
     }
   }
   ::closedir(directory);

@@ -3,10 +3,12 @@
 // Cancel and the close box write nothing. As a program: the command line, exit statuses and
 // messages, and the screenshot written when there is no display.
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,6 +19,7 @@
 #include "frontend/qt/XANQtPresenter.h"
 #include "frontend/qt/XANQtWindow.h"
 #include "host/XANHostOptions.h"
+#include "host/XANHostPictureLoader.h"
 #include "host/XANRasterPadHost.h"
 #include "platform/input/XANInputDriver.h"
 #include "tests/frontend/XANFrontendTest.h"
@@ -250,6 +253,41 @@ class HostTest : public QObject {
     Run unknownType = RunProgram({"--output", folder.filePath("out.xyz")});
     QCOMPARE(unknownType.status, 2);
     QVERIFY(unknownType.err.contains("unknown file type"));
+  }
+
+  // A large file is read with a window up while it takes (the window goes when the picture
+  // is read): the editor then has it pixel for pixel, in this process and as a
+  // program, and a large file that is no picture fails as a small one does.
+  void aLargeFileOpensBehindAWindowShownAtOnce() {
+    QTemporaryDir folder;
+    QImage big(1024, 512, QImage::Format_RGB888);
+    for (int y = 0; y < big.height(); ++y)
+      for (int x = 0; x < big.width(); ++x)
+        big.setPixel(x, y, qRgb(x & 255, y & 255, (x ^ y) & 255));
+    const QString in = folder.filePath("big.bmp");
+    QVERIFY(big.save(in));
+    QVERIFY(QFileInfo(in).size() >= XANHostPictureLoader::kLargeFileBytes);
+    const QString out = folder.filePath("out.png");
+    QVERIFY(host_->Start(Options({"--output", out.toStdString(), in.toStdString()})));
+    for (QWidget* w : QApplication::topLevelWidgets())
+      QVERIFY(!(w->isVisible() && w->findChild<QProgressBar*>()));
+    QTest::mouseClick(EditorWindow()->Button(QDialogButtonBox::Ok), Qt::LeftButton);
+    QCOMPARE(host_->ExitStatus(), 0);
+    QCOMPARE(QImage(out).convertToFormat(QImage::Format_RGB888), big);
+
+    const QString shot = folder.filePath("big-shot.png");
+    Run run = RunProgram({"--screenshot", shot, in});
+    QCOMPARE(run.status, 0);
+    QVERIFY(!QImage(shot).isNull());
+
+    QFile garbage(folder.filePath("garbage.png"));
+    QVERIFY(garbage.open(QIODevice::WriteOnly));
+    garbage.write(QByteArray(XANHostPictureLoader::kLargeFileBytes + 10, 'x'));
+    garbage.close();
+    Run unreadable = RunProgram({garbage.fileName()});
+    QCOMPARE(unreadable.status, 1);
+    QCOMPARE(unreadable.err.count('\n'), 1);
+    QVERIFY(unreadable.err.contains("garbage.png"));
   }
 
   // With no display the program says so, names the screenshot it writes instead, and ends.

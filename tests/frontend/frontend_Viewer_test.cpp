@@ -139,6 +139,31 @@ class ViewerTest : public QObject {
     QCOMPARE(QColor(shown.pixel(shown.width() - 1, 0)), QColor(0, 0, 255));
   }
 
+  // A picture of the size shown is copied and repainted only where it changed: changes at
+  // the four corners, in one pixel, none at all, then a new size, each shown exactly.
+  void pixelViewShowsEachChangeExactly() {
+    XANQtPixelView view;
+    view.show();
+    XANPixelImage* picture = XANPixelImage::Create(7, 5, XANPixelImage::kRGBA);
+    unsigned char* p = picture->GetPixelsToModify();
+    for (int i = 0; i < 7 * 5 * 4; ++i)
+      p[i] = static_cast<unsigned char>(i % 4 == 3 ? 255 : i * 37);
+    view.ShowPicture(picture);
+    const int changes[][2] = {{0, 0}, {6, 4}, {6, 0}, {0, 4}, {3, 2}, {-1, -1}};
+    for (const auto& c : changes) {
+      p = picture->GetPixelsToModify();
+      if (c[0] >= 0) p[(c[1] * 7 + c[0]) * 4 + 1] ^= 0x5A;
+      view.ShowPicture(picture);
+      QCOMPARE(view.Image(), XANQtPixels::ToImage(picture));
+      QVERIFY(ShowsCrisply(XANFrontendTest::Shown(&view), view.Image(), Scale()));
+    }
+    XANPixelImage* other = XANPixelImage::Create(3, 9, XANPixelImage::kRGBA);
+    view.ShowPicture(other);
+    QCOMPARE(view.Image(), XANQtPixels::ToImage(other));
+    other->Release();
+    picture->Release();
+  }
+
   // Press, drag and release reach the viewer at drawing-area pixel centres (bottom-left
   // origin); a move within the jitter distance before the drag is not a drag.
   void mouseGesturesAtDrawingAreaPixels() {

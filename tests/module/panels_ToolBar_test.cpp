@@ -298,7 +298,7 @@ TEST_F(PanelsToolBarTest, EveryToolOfTheTableIsAButtonInItsCellWithItsSubFrameAn
       Driver().SetSliderValue("Host/ToolBar/SubTool/Tolerance/ToleranceSlider", 300, false));
   EXPECT_EQ(tolerance, 255);
   // The viewer's keys and the colour keys are no tool's.
-  for (unsigned long key : {'X', 'D', '+', '-'}) {
+  for (unsigned long key : {0x58UL, 0x44UL, 0x2BUL, 0x2DUL}) {  // X, D, +, -
     EXPECT_EQ(XANMMediaImageToolTable::FindByKey(key), nullptr);
   }
 }

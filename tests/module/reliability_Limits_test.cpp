@@ -168,7 +168,7 @@ TEST_F(LimitsTest, FourThousandCharacterTextsAreBoundedOrRefused) {
   XANCommand::Destroy(editor);
 
   // A 4,096-character path to open: no such file, an editor without a frame, no crash.
-  const std::string longPath = "/" + std::string(kLong - 5, 'p') + ".png";
+  const std::string longPath = std::string("/").append(kLong - 5, 'p').append(".png");
   XANMMediaImageDlgEdit* onPath = Host().Open([&](XANDialog* parent) {
     return new (std::nothrow) XANMMediaImageDlgEdit(parent, "Editor", longPath, XANMMIImageStyle);
   });

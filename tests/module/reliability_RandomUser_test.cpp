@@ -193,7 +193,7 @@ class RandomUser : public EditorHostTest, public ::testing::WithParamInterface<u
           if (Chance(40)) {
             const XANMMediaImageTool* tool =
                 XANMMediaImageToolTable::At(Pick(XANMMediaImageToolTable::Count()));
-            if (tool && tool->key) key = static_cast<unsigned long>(tool->key);
+            if (tool && tool->key) key = static_cast<unsigned char>(tool->key);
           }
           d.Key(p, key, Pick(3), Chance(30));
           what = "key " + std::to_string(key);

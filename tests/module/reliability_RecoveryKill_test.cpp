@@ -145,7 +145,7 @@ TEST_F(RecoveryKillTest, KilledAnywhereRestoresTheLastCompletedStep) {
     // The last step the child reported done.
     int reported = -1;
     char done;
-    while (::read(pipes[0], &done, 1) == 1) reported = done;
+    while (::read(pipes[0], &done, 1) == 1) reported = static_cast<unsigned char>(done);
     ::close(pipes[0]);
 
     XANRecoveryReader reader;

@@ -102,8 +102,8 @@ TEST_F(ViewingGridTest, TransparentPixelsShowOverACheckerboardOfEightScreenPixel
         } else {
           // Half red over the square's grey.
           const int grey = light ? 204 : 153;
-          ASSERT_NEAR(Red(shown), 128 + grey / 2, 2) << label << " at " << vx << "," << vy;
-          ASSERT_NEAR(Green(shown), grey / 2, 2) << label;
+          ASSERT_NEAR(Red(shown), 128 + grey / 2.0, 2) << label << " at " << vx << "," << vy;
+          ASSERT_NEAR(Green(shown), grey / 2.0, 2) << label;
           ASSERT_EQ(Alpha(shown), 255) << label;
         }
       }

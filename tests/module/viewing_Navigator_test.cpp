@@ -100,7 +100,8 @@ TEST_F(ViewingNavigatorTest, ZoomButtonsZoomAboutTheCornerUntilTheUserPointsInto
     EXPECT_EQ(Viewer()->GetOriginX(), 0);
     EXPECT_EQ(Viewer()->GetOriginY(), 0);
     EXPECT_EQ(nav->GetCenterX(), -1.0f);
-    EXPECT_EQ(NavText(), expected < 0 ? " 1:2" : " " + std::to_string(expected) + ":1");
+    EXPECT_EQ(NavText(),
+              expected < 0 ? " 1:2" : std::string(" ").append(std::to_string(expected)) + ":1");
   }
   ASSERT_TRUE(Drive().ClickAt(kNavView, 100.5, 80.5));
   EXPECT_EQ(nav->GetCenterX(), 100.5f);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/base/XANFaultInjector.h"
@@ -360,6 +361,55 @@ TEST_F(PixelImageTest, ZoomRefusesZeroSizesEmptySourcesAndUnknownModes) {
   EXPECT_EQ(a->CreateZoomedImage(4, 4, 3), nullptr);
   ImageRef empty(XANPixelImage::Create(0, 0, 3));
   EXPECT_EQ(empty->CreateZoomedImage(4, 4, 2), nullptr);
+}
+
+// A zoom updated where the picture changed is byte for byte a new zoom: whole and broken
+// factors, a magnified axis, changes at the edges and corners, several rectangles at once,
+// other formats. The change stamp moves at every write and never repeats across pictures.
+TEST_F(PixelImageTest, AnUpdatedZoomEqualsAFreshOneAndStampsMarkEveryWrite) {
+  const struct {
+    int format, width, height, zoomW, zoomH;
+  } cases[] = {{3, 400, 300, 200, 150}, {3, 401, 299, 200, 150}, {3, 37, 23, 200, 11},
+               {2, 97, 61, 13, 7},      {1, 50, 50, 7, 9},       {3, 1, 1, 3, 2}};
+  unsigned int seed = 7;
+  auto next = [&] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 8;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    ImageRef picture(XANPixelImage::Create(c.width, c.height, c.format));
+    unsigned char* p = picture->GetPixelsToModify();
+    for (std::size_t i = 0; i < picture->GetByteCount(); ++i)
+      p[i] = static_cast<unsigned char>(next());
+    ImageRef zoomed(picture->CreateZoomedImage(c.zoomW, c.zoomH, 1));
+    ASSERT_NE(zoomed.get(), nullptr);
+    const int w = c.width, h = c.height;
+    const int rectangles[] = {0,     0, 1,         1, w - 1, h - 1, w, h,
+                              w / 3, 0, w / 3 + 2, h, 0,     h / 2, w, h / 2 + 1};
+    const unsigned long long before = picture->GetChangeStamp();
+    p = picture->GetPixelsToModify();
+    EXPECT_NE(picture->GetChangeStamp(), before);
+    const int bpp = XANPixelImage::BytesPerPixel(c.format);
+    for (int r = 0; r < 4; ++r) {
+      const int* q = rectangles + 4 * r;
+      // A rectangle may reach past a tiny picture: only its part inside changes.
+      for (int y = q[1]; y < std::min(q[3], h); ++y)
+        for (int x = q[0]; x < std::min(q[2], w); ++x)
+          for (int k = 0; k < bpp; ++k)
+            p[(static_cast<std::size_t>(y) * w + x) * bpp + k] = static_cast<unsigned char>(next());
+    }
+    ASSERT_TRUE(picture->UpdateZoomedImage(zoomed.get(), rectangles, 4));
+    ImageRef fresh(picture->CreateZoomedImage(c.zoomW, c.zoomH, 1));
+    EXPECT_EQ(Bytes(zoomed.get()), Bytes(fresh.get()));
+  }
+  ImageRef a(XANPixelImage::Create(2, 2, 3)), b(XANPixelImage::Create(2, 2, 3));
+  EXPECT_NE(a->GetChangeStamp(), b->GetChangeStamp());
+  const unsigned long long stamp = a->GetChangeStamp();
+  a->GetPixelsToRead();
+  EXPECT_EQ(a->GetChangeStamp(), stamp) << "reading changes nothing";
+  ImageRef other(XANPixelImage::Create(2, 2, 1));
+  EXPECT_FALSE(a->UpdateZoomedImage(other.get(), nullptr, 0)) << "another format";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/image/codec/XANImageCodecStatus.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 
 #include "platform/image/XANPixelImage.h"
@@ -21,7 +22,7 @@ void XANImageCodecStatus::FormatSize(unsigned long long bytes, char* out, std::s
     value /= 1024;
     ++unit;
   }
-  const double tenths = static_cast<double>(static_cast<long long>(value * 10 + 0.5)) / 10;
+  const double tenths = static_cast<double>(std::llround(value * 10)) / 10;
   if (tenths == static_cast<double>(static_cast<long long>(tenths))) {
     std::snprintf(out, size, "%lld %s", static_cast<long long>(tenths), kUnits[unit]);
   } else {
