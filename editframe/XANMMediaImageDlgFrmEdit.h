@@ -213,6 +213,8 @@ class XANMMediaImageDlgFrmEdit : public XANDlgFrame {
   }
   // picture (RGBA; the frame takes the reference) becomes the working picture as one step.
   void ReplaceImage(XANPixelImage* picture);
+  // False, after telling the user, when a width × height picture is over the picture budget.
+  bool FitsBudget(int width, int height);
   // After a change of size: a selection that no longer lies on the picture goes.
   void FitSelection();
 

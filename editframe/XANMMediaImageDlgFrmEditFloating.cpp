@@ -157,6 +157,10 @@ void XANMMediaImageDlgFrmEdit::PasteFromClipboard() {
     if (XANChoices::Ask(question) == 0) {
       // The picture keeps its top-left corner; the new pixels take the secondary colour.
       const int nw = std::max(w, ImageWidth), nh = std::max(h, ImageHeight);
+      if (!FitsBudget(nw, nh)) {
+        piece->Release();
+        return;
+      }
       XANPixelImage* larger = XANPixelImage::Create(nw, nh, XANPixelImage::kRGBA);
       if (!larger) {
         // Over the budget: the paste is refused and nothing changes.

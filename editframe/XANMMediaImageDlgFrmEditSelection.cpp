@@ -3,6 +3,7 @@
 // quarter turns, Crop), which acts on the selection only when there is one.
 
 #include <algorithm>
+#include <cstdio>
 #include <new>
 
 #include "common/XANMMediaImageToolTable.h"
@@ -12,6 +13,7 @@
 #include "platform/image/XANPixelGeometry.h"
 #include "platform/image/XANPixelImage.h"
 #include "platform/services/XANClipboard.h"
+#include "platform/toolkit/XANDlgNotify.h"
 #include "platform/viewer/XAN2DIndication.h"
 #include "platform/viewer/XANKeybdEvent.h"
 #include "viewing/XANMMediaImage2DViewer.h"
@@ -198,6 +200,12 @@ void XANMMediaImageDlgFrmEdit::CropToSelection() {
   if (Image != was) DropSelection();
 }
 
+namespace {
+
+constexpr unsigned long long kWarningStyle = 0x8040200;  // a message with one button
+
+}  // namespace
+
 XANMMediaImageDlgResize* XANMMediaImageDlgFrmEdit::GetResizeDialog() const {
   // It ends itself on Cancel and on its close box.
   return XANCommand::IsAlive(ResizeDialog) && !ResizeDialog->IsDestructionRequested() ? ResizeDialog
@@ -225,7 +233,9 @@ void XANMMediaImageDlgFrmEdit::OnResizeOk(XANCommand* sender, XANNotification*, 
   const int mode = dialog->GetMode();
   dialog->RequestDelayedDestruction();
   if (dialog == ResizeDialog) ResizeDialog = nullptr;
-  if (!Image || (width == ImageWidth && height == ImageHeight)) return;
+  if (!Image || (width == ImageWidth && height == ImageHeight) || !FitsBudget(width, height)) {
+    return;
+  }
   // Over the picture budget: no picture, and nothing changes.
   ReplaceImage(Image->CreateZoomedImage(width, height, mode));
 }
@@ -237,6 +247,22 @@ void XANMMediaImageDlgFrmEdit::ReplaceImage(XANPixelImage* picture) {
   // The door for a change of size; it may refuse (and releases the picture then).
   ReplacePicture(picture);
   if (Image != was) FitSelection();
+}
+
+bool XANMMediaImageDlgFrmEdit::FitsBudget(int width, int height) {
+  const double bytes = 4.0 * width * height;
+  const std::size_t budget = XANPixelImage::GetMemoryBudget();
+  if (bytes <= static_cast<double>(budget)) return true;
+  XANDlgNotify* message = new (std::nothrow) XANDlgNotify(this, "Message", kWarningStyle);
+  if (!message) return false;
+  char text[240];
+  std::snprintf(text, sizeof text,
+                "The picture would be %d x %d, which needs %.1f MiB; the limit is %.1f MiB.\n"
+                "Nothing was changed.",
+                width, height, bytes / 1048576.0, static_cast<double>(budget) / 1048576.0);
+  message->DisplayBlocked(XANUnicodeString(text), XANUnicodeString("Edit Warning"));
+  message->RequestDelayedDestruction();
+  return false;
 }
 
 void XANMMediaImageDlgFrmEdit::FitSelection() {

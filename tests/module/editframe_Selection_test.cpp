@@ -35,6 +35,7 @@ class SelectionTest : public EditorHostTest {
   void SetUp() override {
     EditorHostTest::SetUp();
     XANMemoryClipboard::Instance().Clear();
+    XANChoices::Clear();
     picture_.Reset(CountingPicture(kWidth, kHeight));
     ASSERT_NE(Host().Launch(*picture_), nullptr);
     frame_ = Host().Frame();
@@ -42,6 +43,7 @@ class SelectionTest : public EditorHostTest {
   }
   void TearDown() override {
     XANMemoryClipboard::Instance().Clear();
+    XANChoices::Clear();
     EditorHostTest::TearDown();
   }
   bool Press(const char* button) {
@@ -248,6 +250,31 @@ TEST_F(SelectionTest, ResizeKeepsProportionsOrNotAndResamplesAsChosen) {
   EXPECT_TRUE(SamePixels(Working(), averaged));
   ASSERT_TRUE(Shortcut('Z', kCtrl));
   EXPECT_TRUE(SamePixels(Working(), nearest));
+}
+
+// Over the picture budget: the user is told and nothing changes.
+TEST_F(SelectionTest, AResultOverThePictureBudgetIsRefusedAndSaidSo) {
+  const std::size_t budget = XANPixelImage::GetMemoryBudget();
+  XANPixelImage::SetMemoryBudget(600);  // room for the picture and the piece only
+  XANInputDriver& d = Host().Driver();
+  ASSERT_TRUE(Press("Resize"));
+  ASSERT_TRUE(d.SetSpinnerValue("Editor/Frame/ResizeDlg/WidthEdit", 100));  // 100 x 60
+  ASSERT_TRUE(d.PressOK("Editor/Frame/ResizeDlg"));
+  ImageRef wide(MakeFilledPicture(40, 2, XANPixelImage::kRGBA, Rgba(1, 2, 3)));
+  ASSERT_TRUE(d.PutClipboardImage(*wide.get()));
+  d.Choose("Enlarge");
+  ASSERT_TRUE(Shortcut('V', kCtrl));
+  XANPixelImage::SetMemoryBudget(budget);
+  EXPECT_TRUE(SamePixels(Working(), picture_));
+  EXPECT_EQ(frame_->GetFloatingPiece(), nullptr);
+  EXPECT_EQ(Mark(), ' ');
+  std::vector<std::string> texts;
+  for (const XANQuestion& q : App().GetQuestions()) texts.push_back(q.text);
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0],
+            "The picture would be 100 x 60, which needs 0.0 MiB; the limit is 0.0 MiB.\n"
+            "Nothing was changed.");
+  EXPECT_EQ(texts[1].substr(0, 29), "The picture would be 40 x 6, ");
 }
 
 // --- The floating piece ------------------------------------------------------------------
