@@ -104,8 +104,9 @@ void XANMMediaImageDlgFrmEdit::DropSelection() {
 }
 
 bool XANMMediaImageDlgFrmEdit::SelectionKey(unsigned long key, unsigned long modifier) {
-  // Not while a gesture runs: its step is open and the piece may be moving.
-  if (GestureRunning) return false;
+  // Not while a gesture runs (its step is open and the piece may be moving), nor while the
+  // colour adjust dialog holds the picture.
+  if (GestureRunning || ColorAdjust) return false;
   const unsigned long ctrl = XANKeybdEvent::kCtrl;
   if (key == 'A' && modifier == ctrl) {
     SelectAll();
