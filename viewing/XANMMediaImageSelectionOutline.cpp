@@ -21,9 +21,10 @@ void AddDashes(std::vector<float>& out, float ax, float ay, float bx, float by, 
     return;
   }
   const float ux = dx / length, uy = dy / length;
-  int i = 0;
-  for (float s = 0.0f; s < length; s += kDash, ++i) {
-    if (i % 2 != phase) continue;
+  const int dashes = static_cast<int>(length / kDash) + 1;
+  for (int i = phase; i < dashes; i += 2) {
+    const float s = static_cast<float>(i) * kDash;
+    if (s >= length) break;
     const float e = s + kDash < length ? s + kDash : length;
     out.insert(out.end(), {ax + ux * s, ay + uy * s, ax + ux * e, ay + uy * e});
   }

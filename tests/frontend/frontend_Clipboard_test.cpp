@@ -97,8 +97,8 @@ class ClipboardTest : public QObject {
 
   // The outline is black and white dashes on the screen; the picture keeps its pixels.
   void theSelectionOutlineIsPainted() {
-    const QRgb grey = qRgb(120, 130, 140);
-    Launch([grey](int, int) { return grey; });
+    constexpr QRgb grey = 0xFF78828Cu;  // (120, 130, 140)
+    Launch([](int, int) { return grey; });
     QTest::mouseClick(editor_->Widget("ToolBar/EditMode/Select"), Qt::LeftButton);
     const QImage before = editor_->Canvas()->grab().toImage();
     XANFrontendTest::Drag(editor_->Canvas(), editor_->ViewPoint(5, 5), editor_->ViewPoint(30, 20));
