@@ -174,7 +174,10 @@ TEST_F(SaveTest, ProposesTheFileTheHostOpened) {
     ASSERT_TRUE(Host().Driver().PressOK("Editor/Frame/InfoDlg"));
   }
   const std::string kept = Host().Frame()->GetPathBuffer();
-  EXPECT_FALSE(editor_->SetFilePath(XANUnicodeString("/" + std::string(300, 'a') + ".png")));
+  // Built by appending: GCC 12 at -O3 takes a literal + string here for an overlapping copy.
+  std::string tooLong(1, '/');
+  tooLong.append(300, 'a').append(".png");
+  EXPECT_FALSE(editor_->SetFilePath(XANUnicodeString(tooLong)));
   EXPECT_FALSE(editor_->SetFilePath(XANUnicodeString("")));
   EXPECT_EQ(Host().Frame()->GetPathBuffer(), kept);
 }
