@@ -204,6 +204,10 @@ class XANMMediaImageDlgFrmEdit : public XANDlgFrame {
   void RestorePreview(int x0, int y0, int x1, int y1);
   void ReleasePiece();
   bool InsidePiece(int x, int y) const;
+  // The put-down of a piece that enlarged the picture: the enlargement undone and replaced by
+  // the enlarged picture with the piece, one step. False when that cannot be (the piece is
+  // then put down as a step of its own).
+  bool PutDownEnlarged(XANPixelImage& piece);
   // A change of the pixels [x0, x1) × [y0, y1) by change (Image), through the one door.
   template <class Change>
   void ChangeRegion(int x0, int y0, int x1, int y1, Change&& change) {
@@ -374,4 +378,7 @@ class XANMMediaImageDlgFrmEdit : public XANDlgFrame {
   unsigned int HoleColour = 0;
   unsigned char PieceMoving = 0;
   int GrabX = 0, GrabY = 0;
+  // A paste enlarged the picture for the piece: the history's steps just after that step, so
+  // that the put-down makes the enlargement and the piece one step.
+  int EnlargedSteps = -1;
 };

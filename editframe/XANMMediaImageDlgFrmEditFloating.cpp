@@ -96,6 +96,26 @@ void XANMMediaImageDlgFrmEdit::ReleasePiece() {
   Piece = nullptr;
   HoleSet = 0;
   PieceMoving = 0;
+  EnlargedSteps = -1;
+}
+
+bool XANMMediaImageDlgFrmEdit::PutDownEnlarged(XANPixelImage& piece) {
+  const int steps = EnlargedSteps;
+  EnlargedSteps = -1;
+  // Only right after the enlargement, with it still the step to undo.
+  if (steps < 0 || steps != History.GetStepCount() || !CanUndo()) return false;
+  XANPixelImage* result = Image->Duplicate();
+  if (!result) return false;
+  XANPixelGeometry::Copy(*result, piece, PieceX, PieceY);
+  const XANPixelImage* enlarged = Image;
+  Undo();
+  if (Image == enlarged) {  // not undone after all
+    result->Release();
+    return false;
+  }
+  ReplacePicture(result);
+  FitSelection();
+  return true;
 }
 
 void XANMMediaImageDlgFrmEdit::PutDownPiece() {
@@ -119,6 +139,13 @@ void XANMMediaImageDlgFrmEdit::PutDownPiece() {
   }
   const bool hole = HoleSet != 0;
   HoleSet = 0;
+  if (!hole && PutDownEnlarged(*piece)) {
+    SetSelectionCorners(PieceX, PieceY, PieceX + piece->GetWidth() - 1,
+                        PieceY + piece->GetHeight() - 1);
+    piece->Release();
+    return;
+  }
+  EnlargedSteps = -1;
   ChangeRegion(x0, y0, x1, y1, [&](XANPixelImage& image) {
     if (hole) XANPixelGeometry::Fill(image, HoleX0, HoleY0, HoleX1, HoleY1, HoleColour);
     XANPixelGeometry::Copy(image, *piece, PieceX, PieceY);
@@ -169,7 +196,9 @@ void XANMMediaImageDlgFrmEdit::PasteFromClipboard() {
       }
       XANPixelGeometry::Fill(*larger, 0, 0, nw, nh, FillColor());
       XANPixelGeometry::Copy(*larger, *Image, 0, nh - ImageHeight);
+      const XANPixelImage* was = Image;
       ReplaceImage(larger);
+      if (Image != was) EnlargedSteps = History.GetStepCount();
     }
   }
   // At the top-left corner of what the view shows.
@@ -179,5 +208,5 @@ void XANMMediaImageDlgFrmEdit::PasteFromClipboard() {
     top = std::min(Viewer->GetOriginY() + Viewer->GetVisibleHeight(), ImageHeight);
   }
   HoleSet = 0;
-  FloatPiece(piece, x, top - h);
+  if (!FloatPiece(piece, x, top - h)) EnlargedSteps = -1;
 }

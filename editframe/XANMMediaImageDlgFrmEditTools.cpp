@@ -99,8 +99,13 @@ void XANMMediaImageDlgFrmEdit::OnGesture(Phase phase, XANCommand* sender,
   if (draws && (phase == Phase::Press ? !ColorAdjust : GestureRunning != 0)) {
     if (phase == Phase::Press) {
       HoverPreview = 0;
-      // Another tool puts the floating piece down before it acts.
-      if (Piece && ActiveMode != EditMode::Select) PutDownPiece();
+      // Another tool, or a Select press outside the floating piece, puts it down before the
+      // gesture's step opens.
+      if (Piece) {
+        int x = 0, y = 0;
+        ReadPoint(*point, x, y);
+        if (ActiveMode != EditMode::Select || !InsidePiece(x, y)) PutDownPiece();
+      }
       // A tool choice since the last press starts a new MultiLine chain.
       if (ToolChanged) {
         ToolChanged = 0;

@@ -386,7 +386,7 @@ TEST_F(SelectionTest, APasteLargerThanThePictureAsksToEnlargeIt) {
 }
 
 // Each change of this file is one step: one undo gives the picture (and its size) back, one
-// redo the change; an enlarging paste is two, its enlargement and the piece put down.
+// redo the change (for an enlarging paste: the enlargement with the piece).
 TEST_F(SelectionTest, EachChangeIsOneStepOfTheHistory) {
   ImageRef small(MakeFilledPicture(3, 8, XANPixelImage::kRGBA, Rgba(0, 200, 0)));
   struct Case {
@@ -413,8 +413,7 @@ TEST_F(SelectionTest, EachChangeIsOneStepOfTheHistory) {
          Host().Driver().Choose("Enlarge");
          return Host().Driver().PutClipboardImage(*small.get()) && Shortcut('V', kCtrl) &&
                 Host().Key(XANKeybdEvent::kEnter);
-       },
-       2},  // the enlargement, then the piece put down
+       }},
       {"mirror a selection", [&] { return Select(2, 2, 7, 4) && Press("Mirror"); }},
       {"turn a selection", [&] { return Select(2, 2, 7, 4) && Press("RotateLeft"); }},
       {"turn the picture", [&] { return Press("RotateLeft"); }},
