@@ -188,6 +188,8 @@ class XANMMediaImageDlgFrmEdit : public XANDlgFrame {
   // The MultiLine chain is over: the next press starts a new one.
   void EndChain();
 
+  // The tool bar's tool choice: another tool puts the floating piece down.
+  void OnToolChosen(XANCommand* sender, XANNotification* notification, XANClientData clientData);
   void OnResizeOk(XANCommand* sender, XANNotification* notification, XANClientData clientData);
   // The Select tool's press, drags and release.
   void SelectStep(Phase phase, const XAN2DIndication& point);

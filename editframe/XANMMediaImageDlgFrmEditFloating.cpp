@@ -154,6 +154,10 @@ void XANMMediaImageDlgFrmEdit::PutDownPiece() {
   if (Image) ShowPicture(Image);
 }
 
+void XANMMediaImageDlgFrmEdit::OnToolChosen(XANCommand*, XANNotification*, XANClientData) {
+  if (Piece && ActiveMode != EditMode::Select && !GestureRunning) PutDownPiece();
+}
+
 void XANMMediaImageDlgFrmEdit::CutSelection() {
   PutDownPiece();
   if (SelectionSet && CopySelection()) DeleteSelection();

@@ -320,7 +320,7 @@ TEST_F(SelectionTest, ACopyMoveLeavesNoHoleAndEveryOtherActionPutsThePieceDown) 
     if (end == ends[0]) {
       ASSERT_TRUE(Host().ClickAt(4, 0));
     } else if (end == ends[1]) {
-      ASSERT_TRUE(Host().Key('B'));
+      ASSERT_TRUE(Host().ChooseTool("EditMode/Brush"));  // its button, not its letter
     } else {
       ASSERT_TRUE(Press("Property"));
     }
