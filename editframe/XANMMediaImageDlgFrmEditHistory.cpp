@@ -10,12 +10,6 @@
 #include "platform/viewer/XANKeybdEvent.h"
 #include "viewing/XANMMediaImage2DViewer.h"
 
-namespace {
-
-constexpr int kEnabled = 8, kDisabled = 16;
-
-}  // namespace
-
 bool XANMMediaImageDlgFrmEdit::OpenChange(const XANEditArea& area) {
   const bool own = !History.IsOpen();
   if (own) History.Begin();
@@ -66,10 +60,10 @@ bool XANMMediaImageDlgFrmEdit::Mark() {
 void XANMMediaImageDlgFrmEdit::UpdateHistoryButtons() {
   if (!CommandBar) return;
   if (XANDlgPushButton* undo = CommandBar->GetButton(XANMMediaImageDlgFrmCommandBar::kUndo)) {
-    undo->SetSensitivity(History.CanUndo() ? kEnabled : kDisabled);
+    undo->SetSensitivity(History.CanUndo() ? XANDialog::kEnabled : XANDialog::kDisabled);
   }
   if (XANDlgPushButton* redo = CommandBar->GetButton(XANMMediaImageDlgFrmCommandBar::kRedo)) {
-    redo->SetSensitivity(History.CanRedo() ? kEnabled : kDisabled);
+    redo->SetSensitivity(History.CanRedo() ? XANDialog::kEnabled : XANDialog::kDisabled);
   }
 }
 
