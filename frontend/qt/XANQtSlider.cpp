@@ -13,10 +13,14 @@
 namespace {
 constexpr int kContinuousPositions = 1000;
 
+// A frame captions its slider with a label made before it; a label made after it (a mark
+// beside another field) captions nothing, so the slider keeps its own title.
 bool FrameHasLabel(const XANDialog* object) {
   const XANCommand* father = object->GetFather();
   for (int i = 0; father && i < father->GetChildCount(); ++i) {
-    if (dynamic_cast<const XANDlgLabel*>(father->GetChild(i))) return true;
+    const XANCommand* child = father->GetChild(i);
+    if (child == object) return false;
+    if (dynamic_cast<const XANDlgLabel*>(child)) return true;
   }
   return false;
 }
