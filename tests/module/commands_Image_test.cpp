@@ -208,7 +208,7 @@ TEST_F(BrightnessTest, CancelAndTheCloseBoxPutThePixelsBack) {
 }
 
 TEST_F(BrightnessTest, SlidersAloneThenCancelLeaveThePictureAndTheMark) {
-  XANPixelImage* opening = Snapshot();
+  ImageRef opening(Snapshot());
   Open();
   SetBrightness(-0.7);
   ASSERT_TRUE(Host().Driver().SetSliderValue(kContrast, 0.3));
