@@ -293,6 +293,8 @@ class XANMMediaImageDlgFrmEdit : public XANDlgFrame {
   void UpdateHistoryButtons();
   // Shows the picture after an undo or redo; resized: reframed, with its new size.
   void ShowMoved(bool resized);
+  // Ends a MultiLine chain in progress after an undo or redo.
+  void EndChainState();
   // Mark, then tell the journal: the pixels that changed, or else a change of the mark.
   void MarkAndReport(const XANEditArea& changed);
   // Tells the edit journal, when one is installed.

@@ -91,6 +91,7 @@ void XANMMediaImageDlgFrmEdit::Undo() {
   XANEditArea changed;
   const XANPixelImage* was = Image;
   if (!History.Undo(Image, changed)) return;
+  EndChainState();
   ShowMoved(Image != was);
   MarkAndReport(changed);
 }
@@ -100,8 +101,16 @@ void XANMMediaImageDlgFrmEdit::Redo() {
   XANEditArea changed;
   const XANPixelImage* was = Image;
   if (!History.Redo(Image, changed)) return;
+  EndChainState();
   ShowMoved(Image != was);
   MarkAndReport(changed);
+}
+
+void XANMMediaImageDlgFrmEdit::EndChainState() {
+  // A MultiLine chain does not outlive a step taken back or again: its last point may be
+  // what changed, and the next click starts afresh. The picture is shown after this.
+  FirstPoint = 1;
+  HoverPreview = 0;
 }
 
 void XANMMediaImageDlgFrmEdit::ShowMoved(bool resized) {

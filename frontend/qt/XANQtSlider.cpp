@@ -13,10 +13,14 @@
 namespace {
 constexpr int kContinuousPositions = 1000;
 
+// A frame captions its slider with a label made before it; a label made after it (a mark
+// beside another field) captions nothing, so the slider keeps its own title.
 bool FrameHasLabel(const XANDialog* object) {
   const XANCommand* father = object->GetFather();
   for (int i = 0; father && i < father->GetChildCount(); ++i) {
-    if (dynamic_cast<const XANDlgLabel*>(father->GetChild(i))) return true;
+    const XANCommand* child = father->GetChild(i);
+    if (child == object) return false;
+    if (dynamic_cast<const XANDlgLabel*>(child)) return true;
   }
   return false;
 }
@@ -32,7 +36,14 @@ XANQtSlider::XANQtSlider(XANQtPresenter& presenter, XANDlgSlider* model, QWidget
     layout->addWidget(caption_);
   }
   slider_ = new QSlider(Qt::Horizontal, this);
-  slider_->setMinimumWidth(120);
+  // A slider with a caption of its own has room to be set finely; one its frame captions
+  // takes the room its frame gives, at least enough for the fill tolerance in the tool column.
+  if (caption_) {
+    slider_->setMinimumWidth(120);
+  } else {
+    slider_->setMinimumWidth(70);
+    slider_->setSizePolicy(QSizePolicy::Ignored, slider_->sizePolicy().verticalPolicy());
+  }
   layout->addWidget(slider_, 1);
   value_ = new QLabel(this);
   value_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -1,6 +1,7 @@
 #include "frontend/qt/XANQtWindow.h"
 
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -17,6 +18,7 @@ XANQtWindow::XANQtWindow(XANQtPresenter& presenter, XANDlgDialog* model, QWidget
   content_ = new QWidget(this);
   content_->setFocusPolicy(Qt::ClickFocus);  // holds the keyboard when no control takes it
   content_->setProperty("xanFocusHolder", true);
+  content_->installEventFilter(this);
   grid_ = new QGridLayout(content_);
   grid_->setContentsMargins(0, 0, 0, 0);
   grid_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -104,6 +106,21 @@ void XANQtWindow::FocusDrawingArea() {
     }
   }
   content_->setFocus(Qt::OtherFocusReason);
+}
+
+bool XANQtWindow::eventFilter(QObject* watched, QEvent* event) {
+  // A click on a control that takes no keys (a tool or command button) leaves the keyboard
+  // with the viewer, so its letters and arrows go on working; without one the holder keeps it.
+  if (watched == content_ && event->type() == QEvent::FocusIn &&
+      static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason) {
+    for (QWidget* child : findChildren<QWidget*>()) {
+      if (child->property("xanSpaceFocus").toBool() && child->isVisibleTo(this)) {
+        child->setFocus(Qt::MouseFocusReason);
+        break;
+      }
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void XANQtWindow::closeEvent(QCloseEvent* event) {

@@ -30,6 +30,7 @@ class XANQtWindow : public QWidget, public XANQtView {
   QPushButton* Button(QDialogButtonBox::StandardButton which) const;
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 

@@ -266,6 +266,14 @@ class EditorTest : public QObject {
     auto* alpha = dynamic_cast<XANQtSlider*>(editor_->Widget("Color/Color/Alpha"));
     QVERIFY(hex);
     QVERIFY(alpha);
+    // Each slider says which channel it sets; the mark beside the field captions none.
+    for (const char* channel : {"Red", "Green", "Blue", "Alpha"}) {
+      QWidget* slider = editor_->Widget((std::string("Color/Color/") + channel).c_str());
+      QVERIFY2(slider, channel);
+      bool named = false;
+      for (QLabel* label : slider->findChildren<QLabel*>()) named |= label->text() == channel;
+      QVERIFY2(named, channel);
+    }
     QCOMPARE(hex->text(), QString("#000000"));
     QVERIFY(!marked());
     auto type = [hex](const QString& text) {

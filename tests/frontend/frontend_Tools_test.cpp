@@ -105,6 +105,34 @@ class ToolsTest : public QObject {
     QVERIFY(editor_->Widget("ToolBar/SubTool/FillMode")->isVisible());
   }
 
+  // A click on a tool or command button leaves the keys with the viewer: letters, X and the
+  // arrows still work without a click back into the picture.
+  void theKeysStayWithTheViewerAfterAButtonClick() {
+    QWidget* window = editor_->Window();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    for (const char* button : {"ToolBar/EditMode/Brush", "CommandBar/Flip"}) {
+      Click(button);
+      QCOMPARE(window->focusWidget(), editor_->Canvas());
+    }
+    QTest::keyClick(window->focusWidget(), Qt::Key_O);
+    QVERIFY(qobject_cast<QToolButton*>(editor_->Widget("ToolBar/EditMode/Ellipse"))->isChecked());
+  }
+
+  // The tool column keeps its width whatever the tool's panel below it (brushes, fill
+  // tolerance, fill mode): choosing a tool never narrows the view.
+  void choosingAToolKeepsTheViewSize() {
+    Click("ToolBar/EditMode/Brush");
+    QApplication::processEvents();
+    const QSize view = editor_->Canvas()->size();
+    for (const char* tool :
+         {"ToolBar/EditMode/Fill", "ToolBar/EditMode/Rect", "ToolBar/EditMode/Brush"}) {
+      Click(tool);
+      QApplication::processEvents();
+      QVERIFY2(editor_->Canvas()->width() >= view.width(), tool);
+    }
+  }
+
   // Escape during a Rect drag takes the preview back; the editor stays open and unmarked.
   void escapeCancelsAShapeBeingDragged() {
     Click("ToolBar/EditMode/Rect");

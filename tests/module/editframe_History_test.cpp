@@ -18,6 +18,7 @@
 #include "platform/base/XANFaultInjector.h"
 #include "platform/image/XANPixelImage.h"
 #include "platform/services/XANEditJournal.h"
+#include "platform/viewer/XANKeybdEvent.h"
 #include "tests/support/EditorHost.h"
 
 namespace {
@@ -249,6 +250,31 @@ TEST_F(HistoryTest, NewStepDropsRedoAndGesturesBlockUndo) {
   opened->Release();
   twoSteps->Release();
   cleared->Release();
+}
+
+// Undo or redo between the clicks of a MultiLine chain ends the chain: the next click does
+// not join a point the step taken back may have drawn, and nothing follows the pointer.
+TEST_F(HistoryTest, UndoOrRedoEndsAMultiLineChain) {
+  for (const bool redo : {false, true}) {
+    SCOPED_TRACE(redo ? "redo" : "undo");
+    const int y = redo ? 35 : 25;  // each time a row of its own
+    ASSERT_TRUE(Stroke("MultiLine", {{5, 5}, {20, 5}}));
+    ASSERT_TRUE(H().HoverAt(20, y));
+    ASSERT_TRUE(Undo());
+    if (redo) {
+      ASSERT_TRUE(Redo());
+    }
+    XANPixelImage* before = Snapshot();
+    ASSERT_TRUE(H().HoverAt(30, y));
+    EXPECT_TRUE(ViewerShows(before));
+    ASSERT_TRUE(H().PressAt(30, y));
+    ASSERT_TRUE(H().ReleaseAt(40, y));
+    // Only the new chain's first segment: nothing between 20,5 and the release.
+    EXPECT_EQ(PixelAt(Host().WorkingPicture(), 30, 15), PixelAt(before, 30, 15));
+    EXPECT_NE(PixelAt(Host().WorkingPicture(), 35, y), PixelAt(before, 35, y));
+    before->Release();
+    ASSERT_TRUE(H().Key(XANKeybdEvent::kEscape));
+  }
 }
 
 // Undoing back to the saved state clears the mark; redoing sets it again.
