@@ -22,7 +22,8 @@ enum class EditMode : std::int32_t {
   Rect = 6,
   Ellipse = 7,
   Text = 8,
-  Eraser = 9
+  Eraser = 9,
+  Select = 10
 };
 
 // How Rect and Ellipse are drawn: outline in the primary colour, filled with the primary
@@ -38,5 +39,10 @@ enum ImageCommand : std::int32_t {
   ImageCommandFlip = 10,
   ImageCommandBrightness = 14,
   ImageCommandUndo = 15,
-  ImageCommandRedo = 16
+  ImageCommandRedo = 16,
+  ImageCommandMirror = 20,
+  ImageCommandRotateLeft = 21,
+  ImageCommandRotateRight = 22,
+  ImageCommandCrop = 23,
+  ImageCommandResize = 24
 };

@@ -110,6 +110,8 @@ constexpr XANMMediaImageTool kTools[] = {
     {EditMode::Text, "Text", "I_MMIText", 0, S::None, 6, 2, F::None, C::None, nullptr, false},
     {EditMode::Eraser, "Eraser", "I_MMIEraser", 'E', S::Brushes, 8, 0, F::Pen, C::None,
      RenderEraser, true},
+    {EditMode::Select, "Select", "I_MMISelect", 'S', S::None, 8, 1, F::Select, C::Square, nullptr,
+     true},
 };
 
 constexpr bool InValueOrder() {

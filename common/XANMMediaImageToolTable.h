@@ -18,7 +18,8 @@ enum class ToolFamily : std::int32_t {
   DragShape,  // press: a start mark, drags: a preview, release: the shape committed
   Chain,      // like DragShape, but each release moves the anchor and the chain goes on
   OneShot,    // release: one operation at the point; press and drags: nothing
-  Pick        // press and drags: read the colour under the pointer
+  Pick,       // press and drags: read the colour under the pointer
+  Select      // press, drags, release: the rectangle selected; no pixel changes
 };
 
 // The tool bar's sub-frame shown with the tool.

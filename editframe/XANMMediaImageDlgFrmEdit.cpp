@@ -53,6 +53,7 @@ XANMMediaImageDlgFrmEdit::~XANMMediaImageDlgFrmEdit() {
   Image = nullptr;
   if (PreviewImage) PreviewImage->Release();
   PreviewImage = nullptr;
+  ReleasePiece();
   DetachViewer();
   // The panels and dialogs go with the dialog tree; only the pointers are forgotten.
   ToolBar = nullptr;
@@ -72,8 +73,12 @@ void XANMMediaImageDlgFrmEdit::InstallImage(const XANPixelImage* picture) {
   XANPixelImage* copy = picture->Duplicate(XANPixelImage::kRGBA);
   if (Image) Image->Release();
   Image = copy;
-  // A stroke on the picture before is no start for a Shift+click straight stroke.
+  // A stroke on the picture before is no start for a Shift+click straight stroke, and its
+  // selection is no selection of this one.
   StrokeEndSet = 0;
+  SelectionSet = 0;
+  ReleasePiece();
+  if (Viewer) Viewer->SetSelection(false, 0, 0, 0, 0);
   picture->GetSize(ImageWidth, ImageHeight);
   // The picture installed is the starting state of the history, not a step.
   GestureRunning = false;

@@ -13,6 +13,7 @@
 //   XANMMediaImageDlgFrmEditCommands.cpp  the command bar's commands and the colour edit launch
 //   XANMMediaImageDlgFrmEditSave.cpp      Save: the file dialog, overwrite question, writing
 //   XANMMediaImageDlgFrmEditHistory.cpp   the door every change passes, undo and redo, the mark
+//   XANMMediaImageDlgFrmEditSelection.cpp the selection, its keys, the picture's geometry
 
 #include <memory>
 
@@ -29,6 +30,7 @@ class XANKeybdEvent;
 class XANDlgLabel;
 class XANMMediaImage2DViewer;
 class XANMMediaImageDlgColorAdjust;
+class XANMMediaImageDlgResize;
 class XANMMediaImageDlgColorEdit;
 class XANMMediaImageDlgFrmCommandBar;
 class XANMMediaImageDlgFrmDrawingColors;
@@ -96,6 +98,30 @@ class XANMMediaImageDlgFrmEdit : public XANDlgFrame {
   void TellSaveFailed(const char* path, const XANUnicodeString& reason);
   void ShowProperties();
   void OpenColorAdjust();
+  // The picture's geometry; with a selection, Mirror and Rotate act on it only.
+  void MirrorImage();
+  void RotateImage(bool clockwise);
+  void CropToSelection();
+  // Opens "Resize" (or brings the open one to the front); its OK resizes the picture.
+  void OpenResize();
+  XANMMediaImageDlgResize* GetResizeDialog() const;
+
+  // The selection [x0, x1) × [y0, y1) in picture pixels; false when there is none.
+  bool GetSelection(int& x0, int& y0, int& x1, int& y1) const;
+  void SelectAll();
+  void DropSelection();
+  // The selection (else the whole picture) onto the clipboard; false when it could not be.
+  bool CopySelection();
+  // The selection becomes the secondary colour.
+  void DeleteSelection();
+  // Ctrl+X: copied, then deleted, as one step.
+  void CutSelection();
+  // Ctrl+V: the clipboard's picture floats at the top-left of the visible area; one larger
+  // than the picture asks whether to enlarge the picture first.
+  void PasteFromClipboard();
+  // The floating piece, if any, is put down into the picture as one step.
+  void PutDownPiece();
+  const XANPixelImage* GetFloatingPiece() const { return Piece; }
 
   // State, for tests.
   const char* GetPathBuffer() const { return PathBuffer; }
@@ -161,6 +187,42 @@ class XANMMediaImageDlgFrmEdit : public XANDlgFrame {
   void CancelGesture();
   // The MultiLine chain is over: the next press starts a new one.
   void EndChain();
+
+  // The tool bar's tool choice: another tool puts the floating piece down.
+  void OnToolChosen(XANCommand* sender, XANNotification* notification, XANClientData clientData);
+  void OnResizeOk(XANCommand* sender, XANNotification* notification, XANClientData clientData);
+  // The Select tool's press, drags and release.
+  void SelectStep(Phase phase, const XAN2DIndication& point);
+  // Sets the selection to the rectangle of two corner pixels, clipped to the picture.
+  void SetSelectionCorners(int ax, int ay, int bx, int by);
+  void ShowSelection();
+  // The selection's keys: Ctrl+A, Ctrl+C, Ctrl+Shift+A, Delete. True when key was one.
+  bool SelectionKey(unsigned long key, unsigned long modifier);
+  // The floating piece: lifted from the selection (copy: no hole), or pasted.
+  bool LiftSelection(bool copy);
+  bool FloatPiece(XANPixelImage* piece, int x, int y);
+  void MovePiece(int x, int y);
+  // The scratch copy's rectangle as the picture with the hole, before the piece is laid on.
+  void RestorePreview(int x0, int y0, int x1, int y1);
+  void ReleasePiece();
+  bool InsidePiece(int x, int y) const;
+  // The put-down of a piece that enlarged the picture: the enlargement undone and replaced by
+  // the enlarged picture with the piece, one step. False when that cannot be (the piece is
+  // then put down as a step of its own).
+  bool PutDownEnlarged(XANPixelImage& piece);
+  // A change of the pixels [x0, x1) × [y0, y1) by change (Image), through the one door.
+  template <class Change>
+  void ChangeRegion(int x0, int y0, int x1, int y1, Change&& change) {
+    if (!Image || x0 >= x1 || y0 >= y1) return;
+    ChangePicture(XANEditArea{x0, y0, x1, y1}.Clipped(ImageWidth, ImageHeight),
+                  std::forward<Change>(change));
+  }
+  // picture (RGBA; the frame takes the reference) becomes the working picture as one step.
+  void ReplaceImage(XANPixelImage* picture);
+  // False, after telling the user, when a width × height picture is over the picture budget.
+  bool FitsBudget(int width, int height);
+  // After a change of size: a selection that no longer lies on the picture goes.
+  void FitSelection();
 
   // Drawing steps, by the tool's row.
   void ReadPoint(const XAN2DIndication& point, int& x, int& y);
@@ -304,4 +366,23 @@ class XANMMediaImageDlgFrmEdit : public XANDlgFrame {
   XANMMediaImageDlgColorAdjust* ColorAdjust = nullptr;
   XANEditHistory History;
   XANDlgLabel* StatusLine = nullptr;  // the pointer's pixel, colour, zoom and picture size
+  // The selection, clipped to the picture, and whether the running Select gesture dragged.
+  unsigned char SelectionSet = 0;
+  unsigned char SelectionDragged = 0;
+  int SelectionX0 = 0, SelectionY0 = 0, SelectionX1 = 0, SelectionY1 = 0;
+  // The floating piece (owned) with its bottom-left corner, the hole it left (a rectangle in
+  // the colour it takes), and the piece's corner seen from the press that moves it. The
+  // working picture does not change until the piece is put down; the view shows the scratch
+  // copy with the hole and the piece.
+  XANMMediaImageDlgResize* ResizeDialog = nullptr;  // the open "Resize", if any
+  XANPixelImage* Piece = nullptr;
+  int PieceX = 0, PieceY = 0;
+  unsigned char HoleSet = 0;
+  int HoleX0 = 0, HoleY0 = 0, HoleX1 = 0, HoleY1 = 0;
+  unsigned int HoleColour = 0;
+  unsigned char PieceMoving = 0;
+  int GrabX = 0, GrabY = 0;
+  // A paste enlarged the picture for the piece: the history's steps just after that step, so
+  // that the put-down makes the enlargement and the piece one step.
+  int EnlargedSteps = -1;
 };

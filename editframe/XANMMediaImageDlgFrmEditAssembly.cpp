@@ -129,6 +129,8 @@ void XANMMediaImageDlgFrmEdit::LinkToolBar() {
   ActiveMode = ToolBar->CurrentEditMode;
   FillStyle = ToolBar->CurrentFillMode;
   BrushShape = ToolBar->CurrentBrush;
+  AddAnalyseNotificationCB(ToolBar, XANGetMMIUpdateNotification(),
+                           &XANMMediaImageDlgFrmEdit::OnToolChosen, nullptr);
 }
 
 void XANMMediaImageDlgFrmEdit::LayOut() {

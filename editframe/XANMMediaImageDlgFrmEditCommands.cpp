@@ -11,6 +11,7 @@
 #include "panels/XANMMediaImageDlgFrmPalette.h"
 #include "platform/image/XANMMIHelperRGBA.h"
 #include "platform/image/XANMMediaImageDlgInfo.h"
+#include "platform/image/XANPixelGeometry.h"
 #include "platform/image/XANPixelImage.h"
 #include "platform/toolkit/XANDlgNotify.h"
 #include "platform/toolkit/XANResources.h"
@@ -30,6 +31,8 @@ void XANMMediaImageDlgFrmEdit::OnImageCommand(XANCommand* sender, XANNotificatio
   const long code = (CommandBar && sender == CommandBar)
                         ? static_cast<long>(CommandBar->CommandCode)
                         : XANClientDataToInt(clientData);
+  // Every command sees the floating piece put down.
+  PutDownPiece();
   switch (code) {
     case ImageCommandSave:
     case ImageCommandSaveAs:
@@ -52,6 +55,21 @@ void XANMMediaImageDlgFrmEdit::OnImageCommand(XANCommand* sender, XANNotificatio
       break;
     case ImageCommandRedo:
       Redo();
+      break;
+    case ImageCommandMirror:
+      MirrorImage();
+      break;
+    case ImageCommandRotateLeft:
+      RotateImage(false);
+      break;
+    case ImageCommandRotateRight:
+      RotateImage(true);
+      break;
+    case ImageCommandCrop:
+      CropToSelection();
+      break;
+    case ImageCommandResize:
+      OpenResize();
       break;
     default:
       break;
@@ -77,6 +95,12 @@ void XANMMediaImageDlgFrmEdit::ClearImage() {
 
 void XANMMediaImageDlgFrmEdit::FlipImage() {
   if (!Image || GestureRunning) return;
+  int x0, y0, x1, y1;
+  if (GetSelection(x0, y0, x1, y1)) {
+    ChangeRegion(x0, y0, x1, y1,
+                 [&](XANPixelImage& image) { XANPixelGeometry::Flip(image, x0, y0, x1, y1); });
+    return;
+  }
   ChangePicture(WholePicture(), [](XANPixelImage& picture) { picture.InvertLineProgression(); });
 }
 

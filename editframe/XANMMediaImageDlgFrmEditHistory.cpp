@@ -121,6 +121,7 @@ void XANMMediaImageDlgFrmEdit::ShowMoved(bool resized) {
   // Another size: the picture is shown afresh, reframed, and the title gives the size.
   ImageWidth = Image->GetWidth();
   ImageHeight = Image->GetHeight();
+  FitSelection();
   if (Viewer) {
     Viewer->SetImage(Image, 1);
     if (PreviewFrame) PreviewFrame->Refresh(Image);
@@ -145,14 +146,18 @@ void XANMMediaImageDlgFrmEdit::ReplacePicture(XANPixelImage* picture) {
 bool XANMMediaImageDlgFrmEdit::InterpretWindowKey(const XANKeybdEvent& key) {
   if (key.GetType() != 1) return false;
   const unsigned long code = key.GetKey();
+  // Ctrl+A, C, X, V and Ctrl+Shift+A; once for a held key.
+  if ((key.GetFourth() & 1) && SelectionKey(code, key.GetModifier())) return true;
   const bool z = code == 'Z' || code == 'z';
   const bool y = code == 'Y' || code == 'y';
   if (z && key.GetModifier() == XANKeybdEvent::kCtrl) {
+    PutDownPiece();
     Undo();
     return true;
   }
   if ((z && key.GetModifier() == XANKeybdEvent::kCtrlShift) ||
       (y && key.GetModifier() == XANKeybdEvent::kCtrl)) {
+    PutDownPiece();
     Redo();
     return true;
   }

@@ -24,9 +24,9 @@ bool IsShapeOrChain(const XANMMediaImageTool* tool) {
 void XANMMediaImageDlgFrmEdit::OnViewerKey(XANCommand*, XANNotification* notification,
                                            XANClientData) {
   const XANKeybdEvent* key = notification ? notification->GetKeybdEvent() : nullptr;
-  if (!key || key->GetType() != kKeyPressed || key->GetModifier() != XANKeybdEvent::kNoModifier) {
-    return;
-  }
+  if (!key || key->GetType() != kKeyPressed) return;
+  if ((key->GetFourth() & kFirstPress) && SelectionKey(key->GetKey(), key->GetModifier())) return;
+  if (key->GetModifier() != XANKeybdEvent::kNoModifier) return;
   if (key->GetKey() == XANKeybdEvent::kEscape) {
     CancelGesture();
     return;
@@ -46,6 +46,7 @@ void XANMMediaImageDlgFrmEdit::OnViewerKey(XANCommand*, XANNotification* notific
   const XANMMediaImageTool* tool = XANMMediaImageToolTable::FindByKey(key->GetKey());
   // The tool of a gesture stays until its release.
   if (!tool || !ToolBar || GestureRunning) return;
+  if (tool->family != ToolFamily::Select) PutDownPiece();
   if (ToolBar->ChooseTool(tool->mode) && HoverPreview) {
     HoverPreview = 0;
     if (Image) ShowPicture(Image);
@@ -60,6 +61,10 @@ void XANMMediaImageDlgFrmEdit::OnDoubleClick(XANCommand*, XANNotification*, XANC
 
 void XANMMediaImageDlgFrmEdit::CancelGesture() {
   const XANMMediaImageTool* tool = XANMMediaImageToolTable::Find(ActiveMode);
+  if (!GestureRunning && SelectionSet) {
+    DropSelection();
+    return;
+  }
   if (GestureRunning) {
     // Pens have drawn already and picks changed no pixel: only a shape can go back.
     if (GestureCancelled || GesturePicks || !IsShapeOrChain(tool)) return;

@@ -99,6 +99,13 @@ void XANMMediaImageDlgFrmEdit::OnGesture(Phase phase, XANCommand* sender,
   if (draws && (phase == Phase::Press ? !ColorAdjust : GestureRunning != 0)) {
     if (phase == Phase::Press) {
       HoverPreview = 0;
+      // Another tool, or a Select press outside the floating piece, puts it down before the
+      // gesture's step opens.
+      if (Piece) {
+        int x = 0, y = 0;
+        ReadPoint(*point, x, y);
+        if (ActiveMode != EditMode::Select || !InsidePiece(x, y)) PutDownPiece();
+      }
       // A tool choice since the last press starts a new MultiLine chain.
       if (ToolChanged) {
         ToolChanged = 0;
@@ -127,6 +134,8 @@ void XANMMediaImageDlgFrmEdit::OnHover(XANCommand* sender, XANNotification* noti
   XANBaseUnknown* object = AskPoint(sender, notification);
   if (!object) return;
   XAN2DIndication* point = dynamic_cast<XAN2DIndication*>(object);
+  // Back in the view after choosing another tool: the floating piece is put down.
+  if (Piece && ActiveMode != EditMode::Select && !GestureRunning) PutDownPiece();
   // Between the clicks of a MultiLine chain the next segment follows the pointer. A tool
   // choice since the last press has ended the chain: its last preview goes.
   const XANMMediaImageTool* tool = XANMMediaImageToolTable::Find(ActiveMode);
@@ -183,6 +192,9 @@ void XANMMediaImageDlgFrmEdit::Dispatch(Phase phase, const XAN2DIndication& poin
         PreviewShape(*tool, point);
       else
         CommitShape(*tool, point);
+      break;
+    case ToolFamily::Select:
+      SelectStep(phase, point);
       break;
     case ToolFamily::None:  // Text: nothing
       break;

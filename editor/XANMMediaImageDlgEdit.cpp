@@ -159,6 +159,8 @@ void XANMMediaImageDlgEdit::End(XANNotification* notification) {
 }
 
 void XANMMediaImageDlgEdit::OnOk(XANCommand*, XANNotification*, XANClientData) {
+  // A floating piece belongs to the result.
+  if (EditFrame) EditFrame->PutDownPiece();
   End(GetDiaOKNotification());
 }
 

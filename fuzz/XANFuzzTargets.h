@@ -169,12 +169,51 @@ inline int EditAndDraw(const std::uint8_t* data, std::size_t size) {
     driver.Release(viewer, 120.5, 90.5, modifiers);
     driver.Hover(viewer, 60.5, 40.5, modifiers);
     if (ending == 2) driver.DoubleClickAt(viewer, 60.5, 40.5, button, modifiers);
+    // Then, by the length too, one of the selection's commands on what the gesture left.
+    const std::size_t command = rest / 96 % 8;
+    const char* bar = nullptr;
+    switch (command) {
+      case 1:  // copy, paste and put down
+        driver.WindowKey(viewer, 'C', XANKeybdEvent::kCtrl);
+        driver.WindowKey(viewer, 'V', XANKeybdEvent::kCtrl);
+        driver.Key(viewer, XANKeybdEvent::kEnter);
+        break;
+      case 2:
+        bar = "Editor/Frame/CommandBar/Mirror";
+        break;
+      case 3:
+        bar = "Editor/Frame/CommandBar/RotateRight";
+        break;
+      case 4:
+        bar = "Editor/Frame/CommandBar/Crop";
+        break;
+      case 5:
+        driver.Key(viewer, XANKeybdEvent::kDelete);
+        break;
+      case 6:
+        driver.WindowKey(viewer, 'X', XANKeybdEvent::kCtrl);
+        break;
+      case 7:  // a move from inside the selection, put down by a click outside
+        driver.Press(viewer, 60.5, 40.5, XANMouseButton::Left, modifiers);
+        driver.Drag(viewer, 90.5, 10.5, modifiers);
+        driver.Release(viewer, 90.5, 10.5, modifiers);
+        driver.ClickAt(viewer, 2.5, 2.5);
+        break;
+      default:
+        break;
+    }
+    if (bar) driver.Click(bar);
     Check(XANCommand::IsAlive(editor), "the editor went while drawing");
     const XANPixelImage* after = editor->GetImage();
     Check(after != nullptr, "the working picture went while drawing");
     Check(after->GetFormat() == XANPixelImage::kRGBA, "the working picture is not RGBA");
-    Check(after->GetWidth() == width && after->GetHeight() == height,
+    // Only a quarter turn or a crop changes the size, and the frame knows it.
+    Check((command == 3 || command == 4) ||
+              (after->GetWidth() == width && after->GetHeight() == height),
           "the working picture changed size");
+    Check(after->GetWidth() == frame->GetImageWidth() &&
+              after->GetHeight() == frame->GetImageHeight(),
+          "the frame does not know the picture's size");
   }
   XANCommand::Destroy(host);
   app.FlushDelayedDestructions();

@@ -22,15 +22,21 @@ constexpr CommandEntry kCommands[XANMMediaImageDlgFrmCommandBar::kButtonCount] =
     {ImageCommandFlip, "Flip", "I_MMIFlip"},
     {ImageCommandBrightness, "Brightness", "I_Brightness"},
     {ImageCommandUndo, "Undo", "I_Undo"},
-    {ImageCommandRedo, "Redo", "I_Redo"}};
+    {ImageCommandRedo, "Redo", "I_Redo"},
+    {ImageCommandMirror, "Mirror", "I_MMIMirror"},
+    {ImageCommandRotateLeft, "RotateLeft", "I_MMIRotateLeft"},
+    {ImageCommandRotateRight, "RotateRight", "I_MMIRotateRight"},
+    {ImageCommandCrop, "Crop", "I_MMICrop"},
+    {ImageCommandResize, "Resize", "I_MMIResize"}};
 
 }  // namespace
 
 XANMMediaImageDlgFrmCommandBar::XANMMediaImageDlgFrmCommandBar(XANDialog* parent)
     : XANDlgFrame(parent, "CommandBar", kBorder) {
-  XANDlgPushButton** slots[kButtonCount] = {&SaveButton, &PropertyButton,   &ClearButton,
-                                            &FlipButton, &BrightnessButton, &UndoButton,
-                                            &RedoButton};
+  XANDlgPushButton** slots[kButtonCount] = {
+      &SaveButton,       &PropertyButton,    &ClearButton, &FlipButton,
+      &BrightnessButton, &UndoButton,        &RedoButton,  &MirrorButton,
+      &RotateLeftButton, &RotateRightButton, &CropButton,  &ResizeButton};
   for (int i = 0; i < kButtonCount; ++i) {
     XANDlgPushButton* b = new (std::nothrow) XANDlgPushButton(this, kCommands[i].identifier, 0);
     *slots[i] = b;
@@ -42,9 +48,10 @@ XANMMediaImageDlgFrmCommandBar::XANMMediaImageDlgFrmCommandBar(XANDialog* parent
                              &XANMMediaImageDlgFrmCommandBar::OnCommand,
                              XANClientDataFromInt(kCommands[i].code));
   }
-  SetHorizontalAttachment(0, XANAttachment::kSit,
-                          {SaveButton, PropertyButton, ClearButton, FlipButton, BrightnessButton,
-                           UndoButton, RedoButton});
+  SetHorizontalAttachment(
+      0, XANAttachment::kSit,
+      {SaveButton, PropertyButton, ClearButton, FlipButton, BrightnessButton, UndoButton,
+       RedoButton, MirrorButton, RotateLeftButton, RotateRightButton, CropButton, ResizeButton});
 }
 
 XANMMediaImageDlgFrmCommandBar::~XANMMediaImageDlgFrmCommandBar() {
@@ -57,6 +64,11 @@ XANMMediaImageDlgFrmCommandBar::~XANMMediaImageDlgFrmCommandBar() {
   BrightnessButton = nullptr;
   UndoButton = nullptr;
   RedoButton = nullptr;
+  MirrorButton = nullptr;
+  RotateLeftButton = nullptr;
+  RotateRightButton = nullptr;
+  CropButton = nullptr;
+  ResizeButton = nullptr;
 }
 
 const char* XANMMediaImageDlgFrmCommandBar::GetResourceFilename(int index) const {
@@ -82,6 +94,16 @@ XANDlgPushButton* XANMMediaImageDlgFrmCommandBar::GetButton(int index) const {
       return UndoButton;
     case kRedo:
       return RedoButton;
+    case kMirror:
+      return MirrorButton;
+    case kRotateLeft:
+      return RotateLeftButton;
+    case kRotateRight:
+      return RotateRightButton;
+    case kCrop:
+      return CropButton;
+    case kResize:
+      return ResizeButton;
     default:
       return nullptr;
   }

@@ -19,10 +19,12 @@ class XANMMediaImageDlgFrmCommandBar : public XANDlgFrame {
   // Code of the last button pressed (an ImageCommand); 0 before the first press.
   std::int32_t CommandCode = 0;
 
-  static constexpr int kButtonCount = 7;
+  static constexpr int kButtonCount = 12;
   static constexpr int kUndo = 5, kRedo = 6;
-  // In order Save, Property, Clear, Flip, Brightness, Undo, Redo. The edit frame makes Undo
-  // and Redo insensitive when there is nothing to undo or redo.
+  static constexpr int kMirror = 7, kRotateLeft = 8, kRotateRight = 9, kCrop = 10, kResize = 11;
+  // In order Save, Property, Clear, Flip, Brightness, Undo, Redo, then the picture's geometry:
+  // Mirror, RotateLeft, RotateRight, Crop, Resize. The edit frame makes Undo and Redo insensitive
+  // when there is nothing to undo or redo.
   XANDlgPushButton* GetButton(int index) const;
 
  private:
@@ -33,6 +35,11 @@ class XANMMediaImageDlgFrmCommandBar : public XANDlgFrame {
   XANDlgPushButton* BrightnessButton = nullptr;
   XANDlgPushButton* UndoButton = nullptr;
   XANDlgPushButton* RedoButton = nullptr;
+  XANDlgPushButton* MirrorButton = nullptr;
+  XANDlgPushButton* RotateLeftButton = nullptr;
+  XANDlgPushButton* RotateRightButton = nullptr;
+  XANDlgPushButton* CropButton = nullptr;
+  XANDlgPushButton* ResizeButton = nullptr;
 
   void OnCommand(XANCommand* sender, XANNotification* notification, XANClientData clientData);
 };

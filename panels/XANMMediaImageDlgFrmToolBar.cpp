@@ -8,6 +8,7 @@
 #include "platform/toolkit/XANDlgLabel.h"
 #include "platform/toolkit/XANDlgRadioButton.h"
 #include "platform/toolkit/XANDlgSlider.h"
+#include "platform/toolkit/XANNotification.h"
 
 XAN_IMPLEMENT_CLASS(XANMMediaImageDlgFrmToolBar, XANBaseUnknown, "FolioBench")
 
@@ -244,6 +245,8 @@ void XANMMediaImageDlgFrmToolBar::SetEditMode(EditMode mode) {
   if (ToolChangedLink) {
     *ToolChangedLink = 1;
   }
+  // The edit frame hears of the choice at once (a floating piece is put down).
+  SendNotification(this, XANGetMMIUpdateNotification());
 
   const XANMMediaImageTool* tool = XANMMediaImageToolTable::Find(mode);
   if (!tool) {

@@ -49,6 +49,7 @@ XANMMediaImage2DViewer::XANMMediaImage2DViewer(XANDialog* parent, const XANStrin
 }
 
 XANMMediaImage2DViewer::~XANMMediaImage2DViewer() {
+  Outline.Hide();
   if (Rep) {
     Rep->Destroy();
     Rep = nullptr;
@@ -275,6 +276,7 @@ void XANMMediaImage2DViewer::RefreshView(unsigned char navigatorFlag) {
       XAN2DBoundingBox(0.0f, static_cast<float>(VW), 0.0f, static_cast<float>(VH)));
   Rep->SetPickMode(1);
   Rep->Refresh(DisplayedImage);
+  UpdateOutline();
   UpdateScrollBars();
   UpdateZoomText();
   UpdateMoveButtons();
@@ -341,6 +343,30 @@ void XANMMediaImage2DViewer::UpdateNavigator(unsigned char navigatorFlag) {
 void XANMMediaImage2DViewer::ViewToImage(int& x, int& y) {
   // Zoom 0 and -1 (no step gives them) read as 1:1.
   GetMapping().ViewToPicture(x, y, x, y);
+}
+
+void XANMMediaImage2DViewer::SetSelection(bool shown, int x0, int y0, int x1, int y1) {
+  SelectionShown = shown;
+  SelectionX0 = x0;
+  SelectionY0 = y0;
+  SelectionX1 = x1;
+  SelectionY1 = y1;
+  UpdateOutline();
+  Draw();
+}
+
+void XANMMediaImage2DViewer::UpdateOutline() {
+  if (!SelectionShown) {
+    Outline.Hide();
+    return;
+  }
+  // Picture edges to screen edges, as ViewToImage counts the blocks of a zoom.
+  const auto toView = [this](int v, int origin) {
+    return Zoom > 0 ? static_cast<float>(v - origin) * static_cast<float>(Zoom)
+                    : static_cast<float>(v - origin) / static_cast<float>(Zoom == 0 ? 1 : -Zoom);
+  };
+  Outline.Show(*this, toView(SelectionX0, OriginX), toView(SelectionY0, OriginY),
+               toView(SelectionX1, OriginX), toView(SelectionY1, OriginY));
 }
 
 void XANMMediaImage2DViewer::ZoomInAt(int x, int y) {

@@ -23,6 +23,7 @@
 // 1 ... 32; Reframe may leave a factor above 32 (a tiny picture) or 0 (a zero side).
 
 #include "platform/viewer/XANViewer.h"
+#include "viewing/XANMMediaImageSelectionOutline.h"
 #include "viewing/XANMMediaImageZoomMapping.h"
 
 class XANDlgEditor;
@@ -51,6 +52,10 @@ class XANMMediaImage2DViewer : public XANViewer {
   void SetImage(XANPixelImage* picture, unsigned char reframe);
   // View position (pixels, bottom-left origin) to picture pixel, in place.
   void ViewToImage(int& x, int& y);
+  // The selection [x0, x1) × [y0, y1) in picture pixels, shown as a dashed outline that
+  // follows the zoom and the scrolling; shown false: none.
+  void SetSelection(bool shown, int x0, int y0, int x1, int y1);
+  bool IsSelectionOutlined() const { return Outline.IsShown(); }
 
   void Reframe() override;
   void ZoomIn() override;
@@ -123,6 +128,7 @@ class XANMMediaImage2DViewer : public XANViewer {
   // than the view along it (else it is shown whole from origin 0).
   static void FitAxis(int n, int v, int z, int& visible, int& display, bool& scrolls);
   static int ClampOrigin(int origin, int n, int visible);
+  void UpdateOutline();
   void UpdateScrollBars();
   void UpdateZoomText();
   void UpdateMoveButtons();
@@ -197,4 +203,7 @@ class XANMMediaImage2DViewer : public XANViewer {
   double WheelZoomRest = 0;
   double ScrollRestX = 0;
   double ScrollRestY = 0;
+  bool SelectionShown = false;
+  int SelectionX0 = 0, SelectionY0 = 0, SelectionX1 = 0, SelectionY1 = 0;
+  XANMMediaImageSelectionOutline Outline;
 };

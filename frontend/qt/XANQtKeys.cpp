@@ -35,6 +35,13 @@ bool XANQtKeys::Translate(const QKeyEvent& key, XANKeybdEvent& event) {
     case Qt::Key_Apostrophe:  // Ctrl+' shows the viewer's pixel grid
       code = '\'';
       break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      code = XANKeybdEvent::kEnter;
+      break;
+    case Qt::Key_Delete:
+      code = XANKeybdEvent::kDelete;
+      break;
     default:
       // Letters (tool shortcuts and colour keys) as their upper-case character codes.
       if (key.key() < Qt::Key_A || key.key() > Qt::Key_Z) return false;
@@ -44,7 +51,7 @@ bool XANQtKeys::Translate(const QKeyEvent& key, XANKeybdEvent& event) {
   const Qt::KeyboardModifiers modifiers = key.modifiers();
   // Alt and Meta have no code of their own: such a letter is not the editor's. Ctrl with a
   // letter is a shortcut of the window (Ctrl+Z), not a tool letter.
-  const bool editorKey = code < 0x80;  // Escape and the letters
+  const bool editorKey = code < 0x80;  // Escape, Delete and the letters
   const bool letter = code >= 'A' && code <= 'Z';
   if (editorKey && (modifiers & (Qt::AltModifier | Qt::MetaModifier))) return false;
   if (letter && (modifiers & Qt::ControlModifier)) return false;

@@ -9,6 +9,7 @@
 
 #include "frontend/qt/XANQtAnswerer.h"
 #include "frontend/qt/XANQtChoiceAnswerer.h"
+#include "frontend/qt/XANQtClipboard.h"
 #include "frontend/qt/XANQtCombo.h"
 #include "frontend/qt/XANQtContainer.h"
 #include "frontend/qt/XANQtDrawingArea.h"
@@ -64,6 +65,7 @@ XANQtPresenter::XANQtPresenter(bool interactive) {
   app.AddObserver(this);
   app.SetAnswerer(XANQtAnswerer(interactive));
   XANChoices::SetAnswerer(XANQtChoiceAnswerer(interactive));
+  XANClipboard::Install(&clipboard_);
   // Objects made before the presenter are complete already; shown windows appear at once.
   std::vector<XANDialog*> existing;
   if (XANDialog* root = app.GetRoot()) CollectTree(root, existing);
@@ -78,6 +80,7 @@ XANQtPresenter::~XANQtPresenter() {
   app.RemoveObserver(this);
   app.SetAnswerer(nullptr);
   XANChoices::SetAnswerer(nullptr);
+  XANClipboard::Install(nullptr);
   std::vector<QWidget*> topLevels;
   for (auto& [object, view] : views_) {
     view->Forget();

@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "frontend/qt/XANQtClipboard.h"
 #include "frontend/qt/XANQtIcons.h"
 #include "platform/toolkit/XANApplication.h"
 
@@ -54,4 +55,5 @@ class XANQtPresenter : public XANChangeObserver {
   std::unordered_map<const XANDialog*, XANQtView*> views_;
   std::unordered_set<const XANDialog*> complete_;
   XANQtIcons icons_;
+  XANQtClipboard clipboard_;
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/services/XANChoices.h"
+#include "platform/services/XANClipboard.h"
 #include "platform/toolkit/XANApplication.h"
 #include "platform/toolkit/XANDlgCombo.h"
 #include "platform/toolkit/XANDlgDialog.h"
@@ -324,3 +325,9 @@ bool XANInputDriver::Wheel(XANViewer* viewer, double x, double y, double dx, dou
 void XANInputDriver::Answer(int answer) { XANApplication::Instance().QueueAnswer(answer); }
 
 void XANInputDriver::Choose(const char* answer) { XANChoices::Queue(answer ? answer : ""); }
+
+bool XANInputDriver::PutClipboardImage(const XANPixelImage& picture) {
+  return XANClipboard::Get().SetImage(picture);
+}
+
+XANPixelImage* XANInputDriver::ReadClipboardImage() const { return XANClipboard::Get().GetImage(); }

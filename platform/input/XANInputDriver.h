@@ -31,6 +31,7 @@
 class XANCommand;
 class XANDialog;
 class XANKeybdEvent;
+class XANPixelImage;
 class XANViewer;
 
 class XANInputDriver {
@@ -128,6 +129,10 @@ class XANInputDriver {
   // The answer, by its label, for the next question a host asks with answers of its own
   // (XANChoices::Queue).
   void Choose(const char* answer);
+  // Another program puts a picture on the clipboard (false when it cannot be copied), or
+  // reads the one there (a new picture the caller releases; null when it holds none).
+  bool PutClipboardImage(const XANPixelImage& picture);
+  XANPixelImage* ReadClipboardImage() const;
 
  private:
   XANViewer* FindViewer(const char* path) const;

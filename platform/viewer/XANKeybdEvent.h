@@ -19,6 +19,7 @@ class XANKeybdEvent : public XANBaseUnknown {
   static constexpr unsigned long kZoomIn = 0x400000, kZoomOut = 0x700000, kUp = 0x800000,
                                  kLeft = 0x900000, kDown = 0xA00000, kRight = 0xB00000,
                                  kEscape = 0x1B;
+  static constexpr unsigned long kDelete = 0x7F, kEnter = 0x0D;
   static constexpr unsigned long kNoModifier = 0, kCtrl = 1, kShift = 2, kCtrlShift = 3;
   XANKeybdEvent(unsigned long key = 0, unsigned long modifier = 0, unsigned long type = 1,
                 unsigned long fourth = 3);

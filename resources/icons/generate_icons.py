@@ -121,6 +121,33 @@ ICONS = {
 <path d="M13.5 6V13" fill="none" {STROKE}/>
 <path d="M10.5 6H13.5V13H10.5A1.5 1.5 0 0 1 9 11.5V7.5A1.5 1.5 0 0 1 10.5 6Z" fill="{BLUE}" {STROKE}/>
 </g>'''),
+    "I_MMISelect": svg(f'''
+<rect x="3.5" y="5.5" width="15" height="12" fill="{LIGHT}" stroke="{INK}" stroke-width="1.5"
+ stroke-dasharray="3 2"/>
+<path d="M14 13L14 22L16.5 19.5L18.5 23L20 22.2L18 18.8H21.5Z" fill="{PAPER}" {STROKE}/>'''),
+    "I_MMIMirror": svg(f'''
+<path d="M3.5 12L9.5 5V19Z" fill="{BLUE}" {STROKE}/>
+<path d="M20.5 12L14.5 5V19Z" fill="{PAPER}" {STROKE}/>
+<path d="M12 2.5V21.5" fill="none" {STROKE} stroke-dasharray="2 2"/>'''),
+    "I_MMIRotateLeft": svg(f'''
+<rect x="9.5" y="9.5" width="11" height="11" fill="{PAPER}" {STROKE}/>
+<path d="M4.5 14V9.5A6 6 0 0 1 10.5 3.5H14" fill="none" stroke="{BLUE}" stroke-width="2"
+ stroke-linecap="round"/>
+<path d="M1.5 11L4.5 14.5L7.5 11" fill="none" {STROKE}/>'''),
+    "I_MMIRotateRight": svg(f'''
+<rect x="3.5" y="9.5" width="11" height="11" fill="{PAPER}" {STROKE}/>
+<path d="M19.5 14V9.5A6 6 0 0 0 13.5 3.5H10" fill="none" stroke="{BLUE}" stroke-width="2"
+ stroke-linecap="round"/>
+<path d="M16.5 11L19.5 14.5L22.5 11" fill="none" {STROKE}/>'''),
+    "I_MMIResize": svg(f'''
+<rect x="3.5" y="10.5" width="10" height="10" fill="{PAPER}" {STROKE}/>
+<path d="M10.5 3.5H20.5V13.5" fill="none" {STROKE} stroke-dasharray="2 2"/>
+<path d="M9.5 14.5L18.5 5.5M13.5 5.5H18.5V10.5" fill="none" stroke="{BLUE}" stroke-width="2"
+ stroke-linecap="round" stroke-linejoin="round"/>'''),
+    "I_MMICrop": svg(f'''
+<path d="M6.5 2.5V17.5H21.5" fill="none" {st(2)}/>
+<path d="M2.5 6.5H17.5V21.5" fill="none" {st(2)}/>
+<rect x="8.5" y="8.5" width="7" height="7" fill="{BLUE}"/>'''),
     "I_MMLine": svg(f'''
 <path d="M4.5 19.5L19.5 4.5" fill="none" {st(2)}/>
 <circle cx="4.5" cy="19.5" r="2" fill="{BLUE}"/><circle cx="19.5" cy="4.5" r="2" fill="{BLUE}"/>'''),

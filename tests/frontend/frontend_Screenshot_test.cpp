@@ -84,6 +84,11 @@ class ScreenshotTest : public QObject {
     XANFrontendTest::DoubleClick(editor_->Widget("DrawingColors/ColorViewer/BlackBox"),
                                  QPoint(20, 20));
     Save(editor_->Window("Color"), "color-edit");
+    Click("CommandBar/Resize");
+    Save(editor_->Window("ResizeDlg"), "resize");
+    auto* resize = qobject_cast<XANQtWindow*>(editor_->Window("ResizeDlg"));
+    QVERIFY(resize);
+    QTest::mouseClick(resize->Button(QDialogButtonBox::Cancel), Qt::LeftButton);
 
     QTemporaryDir files;
     const QString started = QDir::currentPath();

@@ -107,7 +107,8 @@ TEST_P(ToolGesturesTest, EachFamilyDrawsAtItsMomentsOfAPlainGesture) {
       EXPECT_FALSE(SamePixels(Host().Frame()->GetPreviewImage(), original_));  // a preview
     }
     ASSERT_TRUE(Host().ReleaseAt(30, 24));
-    EXPECT_EQ(SamePixels(Working(), original_), family == ToolFamily::Pick) << "after release";
+    const bool still = family == ToolFamily::Pick || family == ToolFamily::Select;
+    EXPECT_EQ(SamePixels(Working(), original_), still) << "after release";
   }
 }
 

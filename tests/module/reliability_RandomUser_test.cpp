@@ -122,6 +122,13 @@ class RandomUser : public EditorHostTest, public ::testing::WithParamInterface<u
       d.Answer(answer);
       Log("queue answer " + std::to_string(answer));
     }
+    if (Chance(3)) {
+      // Another program puts a picture on the clipboard, now and then larger than the editor's.
+      const int w = 1 + Pick(80), h = 1 + Pick(80);
+      ImageRef other(MakeFilledPicture(w, h, XANPixelImage::kRGBA, Rgba(Pick(256), 20, 200)));
+      d.PutClipboardImage(*other);
+      Log("clipboard " + std::to_string(w) + "x" + std::to_string(h));
+    }
     std::vector<XANDialog*> objects;
     Collect(Host().Window(), objects);
     if (objects.empty()) return;
@@ -130,9 +137,10 @@ class RandomUser : public EditorHostTest, public ::testing::WithParamInterface<u
     const char* p = path.c_str();
     std::string what;
     if (Chance(4)) {
-      // The undo and redo shortcuts, wherever the focus is.
-      static const unsigned long kShortcuts[][2] = {{'Z', 1}, {'Z', 3}, {'Y', 1}, {'Z', 0}};
-      const auto& key = kShortcuts[Pick(4)];
+      // The undo, redo and selection shortcuts, wherever the focus is.
+      static const unsigned long kShortcuts[][2] = {
+          {'Z', 1}, {'Z', 3}, {'Y', 1}, {'Z', 0}, {'A', 1}, {'A', 3}, {'C', 1}, {'X', 1}, {'V', 1}};
+      const auto& key = kShortcuts[Pick(9)];
       d.WindowKey(p, key[0], key[1]);
       Log(path + ": window key " + std::to_string(key[0]) + " modifier " + std::to_string(key[1]));
       return;
@@ -178,8 +186,10 @@ class RandomUser : public EditorHostTest, public ::testing::WithParamInterface<u
                                                 XANKeybdEvent::kEscape,
                                                 'X',
                                                 'D',
-                                                'T'};
-          unsigned long key = kKeys[Pick(12)];
+                                                'T',
+                                                XANKeybdEvent::kDelete,
+                                                XANKeybdEvent::kEnter};
+          unsigned long key = kKeys[Pick(14)];
           if (Chance(40)) {
             const XANMMediaImageTool* tool =
                 XANMMediaImageToolTable::At(Pick(XANMMediaImageToolTable::Count()));
@@ -306,6 +316,13 @@ class RandomUser : public EditorHostTest, public ::testing::WithParamInterface<u
     const char mark = frame->GetModified() ? '*' : ' ';
     if (title.empty() || title.back() != mark) {
       why = "title '" + title + "' does not end with the mark '" + std::string(1, mark) + "'";
+      return false;
+    }
+    int x0, y0, x1, y1;
+    if (frame->GetSelection(x0, y0, x1, y1) && (x0 < 0 || y0 < 0 || x1 > image->GetWidth() ||
+                                                y1 > image->GetHeight() || x0 >= x1 || y0 >= y1)) {
+      why = "selection " + std::to_string(x0) + "," + std::to_string(y0) + " to " +
+            std::to_string(x1) + "," + std::to_string(y1) + " does not lie on " + size;
       return false;
     }
     const struct {

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/base/XANFaultInjector.h"
+#include "platform/services/XANMemoryClipboard.h"
 #include "platform/toolkit/XANResources.h"
 
 XANTempDir::XANTempDir() {
@@ -67,6 +68,8 @@ void ToolkitFixture::SetUp() {
 
 void ToolkitFixture::TearDown() {
   DestroyAllWindows();
+  // What a test put on the clipboard is no other test's.
+  XANMemoryClipboard::Instance().Clear();
   XANFaultInjector::Reset();
   App().ClearAnswers();
   App().ClearQuestions();
