@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QTest>
 #include <QTimer>
 
@@ -78,4 +79,21 @@ void XANFrontendTest::Drag(QWidget* widget, QPoint from, QPoint to, int steps,
 
 QImage XANFrontendTest::Shown(QWidget* widget) {
   return widget ? widget->grab().toImage().convertToFormat(QImage::Format_RGBA8888) : QImage();
+}
+
+XANFrontendTest::Run XANFrontendTest::RunProgram(const QString& program,
+                                                 const QStringList& arguments,
+                                                 const QStringList& unset, const QString& folder) {
+  QProcess process;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  for (const QString& name : unset) environment.remove(name);
+  process.setProcessEnvironment(environment);
+  if (!folder.isEmpty()) process.setWorkingDirectory(folder);
+  process.start(program, arguments);
+  Run run;
+  if (!process.waitForFinished(60000)) return run;
+  run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+  run.out = QString::fromUtf8(process.readAllStandardOutput());
+  run.err = QString::fromUtf8(process.readAllStandardError());
+  return run;
 }

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -50,4 +51,15 @@ class XANFrontendTest {
                    Qt::KeyboardModifiers modifiers = Qt::NoModifier);
   // What the widget shows, at the screen's pixel density.
   static QImage Shown(QWidget* widget);
+
+  // A program run to its end: its exit status (-1 when it did not end within a minute, -2
+  // when it crashed) and what it wrote.
+  struct Run {
+    int status = -1;
+    QString out, err;
+  };
+  // Runs program with these variables removed from its environment, in folder when one is
+  // given.
+  static Run RunProgram(const QString& program, const QStringList& arguments,
+                        const QStringList& unset = {}, const QString& folder = QString());
 };

@@ -7,7 +7,6 @@
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -45,26 +44,12 @@ XANHostOptions Options(const std::vector<std::string>& words) {
   return XANHostOptions::Parse(static_cast<int>(argv.size()), argv.data());
 }
 
-struct Run {
-  int status = -1;
-  QString out, err;
-};
+using Run = XANFrontendTest::Run;
 
-// The program, with environment changes (an empty value removes the variable).
+// The program, with these variables removed from its environment, in folder when one is given.
 Run RunProgram(const QStringList& arguments, const QStringList& unset = {},
                const QString& folder = QString()) {
-  QProcess process;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  for (const QString& name : unset) environment.remove(name);
-  process.setProcessEnvironment(environment);
-  if (!folder.isEmpty()) process.setWorkingDirectory(folder);
-  process.start(XAN_RASTERPAD, arguments);
-  Run run;
-  if (!process.waitForFinished(60000)) return run;
-  run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-  run.out = QString::fromUtf8(process.readAllStandardOutput());
-  run.err = QString::fromUtf8(process.readAllStandardError());
-  return run;
+  return XANFrontendTest::RunProgram(XAN_RASTERPAD, arguments, unset, folder);
 }
 
 }  // namespace
