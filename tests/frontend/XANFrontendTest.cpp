@@ -7,6 +7,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "frontend/qt/XANQtPresenter.h"
+#include "platform/input/XANInputDriver.h"
 #include "platform/services/XANChoices.h"
 #include "platform/toolkit/XANApplication.h"
 #include "platform/toolkit/XANDialog.h"
@@ -79,6 +81,15 @@ void XANFrontendTest::Drag(QWidget* widget, QPoint from, QPoint to, int steps,
 
 QImage XANFrontendTest::Shown(QWidget* widget) {
   return widget ? widget->grab().toImage().convertToFormat(QImage::Format_RGBA8888) : QImage();
+}
+
+QWidget* XANFrontendTest::WidgetAt(const XANQtPresenter& presenter, XANDialog* root,
+                                   const char* path) {
+  return presenter.WidgetOf(XANInputDriver(root).Find(path));
+}
+
+QPoint XANFrontendTest::BlockCentre(const QWidget* canvas, int zoom, int x, int y) {
+  return QPoint(x * zoom + zoom / 2, canvas->height() - 1 - (y * zoom + zoom / 2));
 }
 
 XANFrontendTest::Run XANFrontendTest::RunProgram(const QString& program,

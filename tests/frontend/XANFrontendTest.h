@@ -51,6 +51,11 @@ class XANFrontendTest {
                    Qt::KeyboardModifiers modifiers = Qt::NoModifier);
   // What the widget shows, at the screen's pixel density.
   static QImage Shown(QWidget* widget);
+  // The widget that presents the object at path ("ToolBar/EditMode/Line") under root.
+  static QWidget* WidgetAt(const XANQtPresenter& presenter, XANDialog* root, const char* path);
+  // The centre of the block in which a canvas at zoom z:1, picture pixel (0, 0) in its
+  // bottom-left corner, shows picture pixel (x, y) (row 0 at the bottom).
+  static QPoint BlockCentre(const QWidget* canvas, int zoom, int x, int y);
 
   // A program run to its end: its exit status (-1 when it did not end within a minute, -2
   // when it crashed) and what it wrote.

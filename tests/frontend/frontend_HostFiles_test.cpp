@@ -96,14 +96,13 @@ class HostFilesTest : public QObject {
   XANRasterPadHost* host_ = nullptr;
 
   QWidget* W(const char* path) const {
-    return presenter_->WidgetOf(XANInputDriver(host_->Editor()).Find(path));
+    return XANFrontendTest::WidgetAt(*presenter_, host_->Editor(), path);
   }
   XANQtWindow* EditorWindow() const {
     return qobject_cast<XANQtWindow*>(host_->EditorWindow(*presenter_));
   }
   QPoint View(int x, int y) const {
-    return QPoint(x * kZoom + kZoom / 2,
-                  W("Viewer/BlackBox")->height() - 1 - (y * kZoom + kZoom / 2));
+    return XANFrontendTest::BlockCentre(W("Viewer/BlackBox"), kZoom, x, y);
   }
 
  private slots:

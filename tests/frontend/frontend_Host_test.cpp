@@ -62,11 +62,10 @@ class HostTest : public QObject {
   XANRasterPadHost* host_ = nullptr;
 
   QWidget* W(const char* path) const {
-    return presenter_->WidgetOf(XANInputDriver(host_->Editor()).Find(path));
+    return XANFrontendTest::WidgetAt(*presenter_, host_->Editor(), path);
   }
   QPoint View(int x, int y) const {
-    return QPoint(x * kZoom + kZoom / 2,
-                  W("Viewer/BlackBox")->height() - 1 - (y * kZoom + kZoom / 2));
+    return XANFrontendTest::BlockCentre(W("Viewer/BlackBox"), kZoom, x, y);
   }
   XANQtWindow* EditorWindow() const {
     return qobject_cast<XANQtWindow*>(host_->EditorWindow(*presenter_));
@@ -132,8 +131,7 @@ class HostTest : public QObject {
     QTest::mouseClick(W("ToolBar/EditMode/Line"), Qt::LeftButton);
     const int zoom = 10;  // 48 pixels in the 512 of the icon view: 10:1
     auto at = [&](int x, int y) {
-      return QPoint(x * zoom + zoom / 2,
-                    W("Viewer/BlackBox")->height() - 1 - (y * zoom + zoom / 2));
+      return XANFrontendTest::BlockCentre(W("Viewer/BlackBox"), zoom, x, y);
     };
     XANFrontendTest::Drag(W("Viewer/BlackBox"), at(0, 47), at(47, 0));
     QTest::mouseClick(EditorWindow()->Button(QDialogButtonBox::Ok), Qt::LeftButton);
@@ -159,8 +157,7 @@ class HostTest : public QObject {
     QTest::mouseClick(W("ToolBar/EditMode/Line"), Qt::LeftButton);
     const int zoom = 14;  // 32 pixels in the 450 of the view
     auto at = [&](int x, int y) {
-      return QPoint(x * zoom + zoom / 2,
-                    W("Viewer/BlackBox")->height() - 1 - (y * zoom + zoom / 2));
+      return XANFrontendTest::BlockCentre(W("Viewer/BlackBox"), zoom, x, y);
     };
     XANFrontendTest::Drag(W("Viewer/BlackBox"), at(10, 4), at(30, 4));
     QTest::mouseClick(EditorWindow()->Button(QDialogButtonBox::Ok), Qt::LeftButton);
