@@ -46,6 +46,12 @@ XANMMediaImage2DViewer* BenchHost::Viewer() const {
 
 bool BenchHost::OpenNavigator() { return driver_.Click("Editor/Frame/Viewer/IconFrame/Navigator"); }
 
+bool BenchHost::ChooseBrushAtOneToOne() {
+  const bool chosen = ChooseTool("EditMode/Brush") && ChooseTool("Brushes/Point3");
+  SetZoom(1);
+  return chosen;
+}
+
 XANPixelImage* MakeUniformPicture(int side, unsigned int rgba) {
   XANPixelImage* picture = XANPixelImage::Create(side, side, XANPixelImage::kRGBA);
   unsigned char* p = picture ? picture->GetPixelsToModify() : nullptr;

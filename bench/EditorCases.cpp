@@ -65,15 +65,8 @@ void BM_PreviewDrag(benchmark::State& state) {
       !host.OpenNavigator() || !host.PressAt(side / 4, side / 4)) {
     state.SkipWithError("the editor could not be set up");
   }
-  // A reduced view reaches only every |z|-th pixel: points on multiples of 16 are reachable.
-  const int far[2][2] = {{side / 16 * 12, side / 16 * 8}, {side / 16 * 8, side / 16 * 12}};
-  int i = 0;
-  for (auto _ : state) {
-    host.DragTo(far[i][0], far[i][1]);
-    i ^= 1;
-  }
+  host.Swing(state, side);
   CountPixels(state, host, side);
-  host.ReleaseAt(far[i][0], far[i][1]);
   if (picture) picture->Release();
 }
 BENCHMARK(BM_PreviewDrag)->Apply(Sides)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -83,18 +76,10 @@ void BM_BrushDrag(benchmark::State& state) {
   const int side = static_cast<int>(state.range(0));
   XANPixelImage* picture = MakeUniformPicture(side, kWhite);
   BenchHost host;
-  bool ready = picture && host.Launch(*picture) && host.ChooseTool("EditMode/Brush") &&
-               host.ChooseTool("Brushes/Point3");
-  host.SetZoom(1);
+  const bool ready = picture && host.Launch(*picture) && host.ChooseBrushAtOneToOne();
   if (!ready || !host.PressAt(100, 100)) state.SkipWithError("the editor could not be set up");
-  int x = 100, dx = 3;
-  for (auto _ : state) {
-    x += dx;
-    if (x > 400 || x < 100) dx = -dx;
-    host.DragTo(x, 100 + (x % 40));
-  }
+  host.Scribble(state);
   CountPixels(state, host, side);
-  host.ReleaseAt(x, 100);
   if (picture) picture->Release();
 }
 BENCHMARK(BM_BrushDrag)->Apply(Sides)->UseRealTime()->Unit(benchmark::kMicrosecond);
@@ -112,9 +97,7 @@ void BM_BrushDragHistoryCost(benchmark::State& state) {
   ready = ready && without.Launch(*picture);
   ::unsetenv("XAN_HISTORY_BUDGET");
   for (BenchHost* host : {&with, &without}) {
-    ready = ready && host->ChooseTool("EditMode/Brush") && host->ChooseTool("Brushes/Point3");
-    host->SetZoom(1);
-    ready = ready && host->PressAt(100, 100);
+    ready = ready && host->ChooseBrushAtOneToOne() && host->PressAt(100, 100);
   }
   if (!ready) state.SkipWithError("the editors could not be set up");
   using Clock = std::chrono::steady_clock;

@@ -56,10 +56,8 @@ void BM_UndoStroke(benchmark::State& state) {
   const int side = static_cast<int>(state.range(0));
   XANPixelImage* picture = MakeUniformPicture(side, kWhite);
   BenchHost host;
-  bool ready = picture && host.Launch(*picture) && host.ChooseTool("EditMode/Brush") &&
-               host.ChooseTool("Brushes/Point3");
-  host.SetZoom(1);
-  ready = ready && host.PressAt(100, 100);
+  bool ready =
+      picture && host.Launch(*picture) && host.ChooseBrushAtOneToOne() && host.PressAt(100, 100);
   for (int i = 1; ready && i < 99; ++i) ready = host.DragTo(100 + i * 3, 100 + (i * 7) % 200);
   if (!ready || !host.ReleaseAt(400, 300)) state.SkipWithError("the editor could not be set up");
   UndoRedo(state, host);

@@ -52,16 +52,9 @@ void BM_BrushDragRecovery(benchmark::State& state) {
     journal.Attach({static_cast<XANDialog*>(editor), editor->GetEditFrame()},
                    folder.Path() + "/drag.recovery", "/bench/drag.png", nullptr);
   }
-  bool ready = editor && host.ChooseTool("EditMode/Brush") && host.ChooseTool("Brushes/Point3");
-  host.SetZoom(1);
+  const bool ready = editor && host.ChooseBrushAtOneToOne();
   if (!ready || !host.PressAt(100, 100)) state.SkipWithError("the editor could not be set up");
-  int x = 100, dx = 3;
-  for (auto _ : state) {
-    x += dx;
-    if (x > 400 || x < 100) dx = -dx;
-    host.DragTo(x, 100 + (x % 40));
-  }
-  host.ReleaseAt(x, 100);
+  host.Scribble(state);
   if (picture) picture->Release();
   XANSetEditJournal(nullptr);
 }

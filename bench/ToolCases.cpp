@@ -25,13 +25,7 @@ void BM_PreviewDragButtons(benchmark::State& state) {
       !host.OpenNavigator() || !host.PressAt(side / 4, side / 4, kRight, XANModCtrl)) {
     state.SkipWithError("the editor could not be set up");
   }
-  const int far[2][2] = {{side / 16 * 12, side / 16 * 8}, {side / 16 * 8, side / 16 * 12}};
-  int i = 0;
-  for (auto _ : state) {
-    host.DragTo(far[i][0], far[i][1], XANModCtrl);
-    i ^= 1;
-  }
-  host.ReleaseAt(far[i][0], far[i][1], XANModCtrl);
+  host.Swing(state, side, XANModCtrl);
   if (picture) picture->Release();
 }
 BENCHMARK(BM_PreviewDragButtons)->Arg(2000)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -41,19 +35,11 @@ void BM_BrushDragButtons(benchmark::State& state) {
   const int side = static_cast<int>(state.range(0));
   XANPixelImage* picture = MakeUniformPicture(side, kWhite);
   BenchHost host;
-  bool ready = picture && host.Launch(*picture) && host.ChooseTool("EditMode/Brush") &&
-               host.ChooseTool("Brushes/Point3");
-  host.SetZoom(1);
+  const bool ready = picture && host.Launch(*picture) && host.ChooseBrushAtOneToOne();
   if (!ready || !host.PressAt(100, 100, kRight, XANModCtrl)) {
     state.SkipWithError("the editor could not be set up");
   }
-  int x = 100, dx = 3;
-  for (auto _ : state) {
-    x += dx;
-    if (x > 400 || x < 100) dx = -dx;
-    host.DragTo(x, 100 + (x % 40), XANModCtrl);
-  }
-  host.ReleaseAt(x, 100, XANModCtrl);
+  host.Scribble(state, XANModCtrl);
   if (picture) picture->Release();
 }
 BENCHMARK(BM_BrushDragButtons)->Arg(512)->UseRealTime()->Unit(benchmark::kMicrosecond);
@@ -69,13 +55,7 @@ void ToolDrag(benchmark::State& state, const XANMMediaImageTool* tool) {
                host.ChooseTool((std::string("EditMode/") + tool->identifier).c_str());
   host.SetZoom(1);
   if (!ready || !host.PressAt(100, 100)) state.SkipWithError("the editor could not be set up");
-  int x = 100, dx = 3;
-  for (auto _ : state) {
-    x += dx;
-    if (x > 400 || x < 100) dx = -dx;
-    host.DragTo(x, 100 + (x % 40));
-  }
-  host.ReleaseAt(x, 100);
+  host.Scribble(state);
   if (picture) picture->Release();
 }
 

@@ -1,6 +1,7 @@
 #include "tests/frontend/XANFrontendEditor.h"
 
 #include <QLineEdit>
+#include <QTest>
 #include <QWidget>
 
 #include "editor/XANMMediaImageDlgEdit.h"
@@ -11,6 +12,7 @@
 #include "platform/input/XANInputDriver.h"
 #include "platform/toolkit/XANApplication.h"
 #include "platform/toolkit/XANDlgDialog.h"
+#include "tests/frontend/XANFrontendTest.h"
 #include "viewing/XANMMediaImageZoomMapping.h"
 
 XANFrontendEditor::XANFrontendEditor(XANQtPresenter& presenter) : presenter_(presenter) {}
@@ -55,6 +57,12 @@ QWidget* XANFrontendEditor::Window(const char* path) const {
   return path ? presenter_.WidgetOf(Find(path)) : presenter_.WidgetOf(Editor());
 }
 
+void XANFrontendEditor::Click(const char* path) const {
+  QWidget* w = Widget(path);
+  QVERIFY2(w && w->isVisible(), path);
+  QTest::mouseClick(w, Qt::LeftButton);
+}
+
 QWidget* XANFrontendEditor::Canvas() const { return Widget("Viewer/BlackBox"); }
 
 int XANFrontendEditor::Zoom() const {
@@ -75,6 +83,10 @@ QPoint XANFrontendEditor::ViewPoint(int x, int y, int originX, int originY) cons
   XANMMediaImageZoomMapping(z, originX, originY)
       .PictureToView(x + 0.5, y + 0.5, fromLeft, fromBottom);
   return QPoint(static_cast<int>(fromLeft), canvas->height() - 1 - static_cast<int>(fromBottom));
+}
+
+void XANFrontendEditor::DrawOnCanvas(int x0, int y0, int x1, int y1) const {
+  XANFrontendTest::Drag(Canvas(), ViewPoint(x0, y0), ViewPoint(x1, y1));
 }
 
 QImage XANFrontendEditor::Picture() const {

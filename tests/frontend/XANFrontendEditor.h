@@ -30,12 +30,16 @@ class XANFrontendEditor {
   XANDialog* Find(const char* path) const;
   QWidget* Widget(const char* path) const;
   QWidget* Window(const char* path = nullptr) const;  // the editor's or a child window's
+  // A click on the widget at path, which must be shown (the test fails where it is not).
+  void Click(const char* path) const;
   // The main viewer's drawing area, and the zoom factor its zoom text shows (z for z:1).
   QWidget* Canvas() const;
   int Zoom() const;
   // Where the canvas shows picture pixel (x, y) (row 0 at the bottom), with the view's
   // bottom-left corner on picture pixel (originX, originY).
   QPoint ViewPoint(int x, int y, int originX = 0, int originY = 0) const;
+  // A drag on the canvas between two picture pixels.
+  void DrawOnCanvas(int x0, int y0, int x1, int y1) const;
   // The picture the host would read (GetImage) as an upright QImage.
   QImage Picture() const;
   std::string Title() const;

@@ -3,9 +3,12 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QTest>
 #include <QTimer>
 
+#include "frontend/qt/XANQtPresenter.h"
+#include "platform/input/XANInputDriver.h"
 #include "platform/services/XANChoices.h"
 #include "platform/toolkit/XANApplication.h"
 #include "platform/toolkit/XANDialog.h"
@@ -78,4 +81,30 @@ void XANFrontendTest::Drag(QWidget* widget, QPoint from, QPoint to, int steps,
 
 QImage XANFrontendTest::Shown(QWidget* widget) {
   return widget ? widget->grab().toImage().convertToFormat(QImage::Format_RGBA8888) : QImage();
+}
+
+QWidget* XANFrontendTest::WidgetAt(const XANQtPresenter& presenter, XANDialog* root,
+                                   const char* path) {
+  return presenter.WidgetOf(XANInputDriver(root).Find(path));
+}
+
+QPoint XANFrontendTest::BlockCentre(const QWidget* canvas, int zoom, int x, int y) {
+  return QPoint(x * zoom + zoom / 2, canvas->height() - 1 - (y * zoom + zoom / 2));
+}
+
+XANFrontendTest::Run XANFrontendTest::RunProgram(const QString& program,
+                                                 const QStringList& arguments,
+                                                 const QStringList& unset, const QString& folder) {
+  QProcess process;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  for (const QString& name : unset) environment.remove(name);
+  process.setProcessEnvironment(environment);
+  if (!folder.isEmpty()) process.setWorkingDirectory(folder);
+  process.start(program, arguments);
+  Run run;
+  if (!process.waitForFinished(60000)) return run;
+  run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+  run.out = QString::fromUtf8(process.readAllStandardOutput());
+  run.err = QString::fromUtf8(process.readAllStandardError());
+  return run;
 }

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -50,4 +51,20 @@ class XANFrontendTest {
                    Qt::KeyboardModifiers modifiers = Qt::NoModifier);
   // What the widget shows, at the screen's pixel density.
   static QImage Shown(QWidget* widget);
+  // The widget that presents the object at path ("ToolBar/EditMode/Line") under root.
+  static QWidget* WidgetAt(const XANQtPresenter& presenter, XANDialog* root, const char* path);
+  // The centre of the block in which a canvas at zoom z:1, picture pixel (0, 0) in its
+  // bottom-left corner, shows picture pixel (x, y) (row 0 at the bottom).
+  static QPoint BlockCentre(const QWidget* canvas, int zoom, int x, int y);
+
+  // A program run to its end: its exit status (-1 when it did not end within a minute, -2
+  // when it crashed) and what it wrote.
+  struct Run {
+    int status = -1;
+    QString out, err;
+  };
+  // Runs program with these variables removed from its environment, in folder when one is
+  // given.
+  static Run RunProgram(const QString& program, const QStringList& arguments,
+                        const QStringList& unset = {}, const QString& folder = QString());
 };

@@ -50,16 +50,6 @@ class EditorTest : public QObject {
   XANQtPresenter* presenter_ = nullptr;
   XANFrontendEditor* editor_ = nullptr;
 
-  void Click(const char* path) {
-    QWidget* w = editor_->Widget(path);
-    QVERIFY2(w && w->isVisible(), path);
-    QTest::mouseClick(w, Qt::LeftButton);
-  }
-  // A drag on the canvas between two picture pixels.
-  void DrawOnCanvas(int x0, int y0, int x1, int y1) {
-    XANFrontendTest::Drag(editor_->Canvas(), editor_->ViewPoint(x0, y0),
-                          editor_->ViewPoint(x1, y1));
-  }
   // Types a name into the open file dialog and presses its Save.
   void SaveAs(const QString& fileName) {
     auto* dialog = XANFrontendTest::TopLevel<QFileDialog>();
@@ -105,11 +95,11 @@ class EditorTest : public QObject {
   // A line, then a filled ellipse, dragged with the mouse: the picture is exactly what the
   // raster drawing helper draws between those pixels, and the viewer shows it.
   void drawsALineAndAFilledEllipse() {
-    Click("ToolBar/EditMode/Line");
-    DrawOnCanvas(5, 5, 30, 5);
-    Click("ToolBar/EditMode/Ellipse");
-    Click("ToolBar/SubTool/FillMode/Solid");
-    DrawOnCanvas(10, 10, 30, 24);
+    editor_->Click("ToolBar/EditMode/Line");
+    editor_->DrawOnCanvas(5, 5, 30, 5);
+    editor_->Click("ToolBar/EditMode/Ellipse");
+    editor_->Click("ToolBar/SubTool/FillMode/Solid");
+    editor_->DrawOnCanvas(10, 10, 30, 24);
 
     XANPixelImage* expected =
         XANFrontendEditor::MakePicture(kWidth, kHeight, [](int, int) { return kWhite; });
@@ -132,7 +122,7 @@ class EditorTest : public QObject {
   // Every button of the editor shows its icon and has a tooltip; a button that shows only its
   // icon names itself in the tooltip.
   void everyButtonHasAnIconAndATooltip() {
-    Click("ToolBar/EditMode/Brush");  // the brush buttons are shown too
+    editor_->Click("ToolBar/EditMode/Brush");  // the brush buttons are shown too
     const QList<QToolButton*> buttons = editor_->Window()->findChildren<QToolButton*>();
     QVERIFY(buttons.size() >= 5 + 8 + 12 + 9);  // commands, tools, brushes, view controls
     for (QToolButton* button : buttons) {
@@ -156,8 +146,8 @@ class EditorTest : public QObject {
     QVERIFY(
         FindColour(editor_->Widget("DrawingColors/ColorViewer/BlackBox"), qRgb(255, 0, 0)).x() >=
         0);
-    Click("ToolBar/EditMode/Line");
-    DrawOnCanvas(2, 20, 20, 20);
+    editor_->Click("ToolBar/EditMode/Line");
+    editor_->DrawOnCanvas(2, 20, 20, 20);
     QCOMPARE(At(editor_->Picture(), 10, 20), qRgb(255, 0, 0));
     QCOMPARE(At(editor_->Picture(), 10, 21), QRgb(kWhite));
   }
@@ -185,24 +175,24 @@ class EditorTest : public QObject {
     QVERIFY(FindColour(palette, qRgb(255, 25, 255)).x() >= 0);
     QTest::mouseClick(window->Button(QDialogButtonBox::Cancel), Qt::LeftButton);
     QVERIFY(!window->isVisible());
-    Click("ToolBar/EditMode/Line");
-    DrawOnCanvas(3, 3, 9, 3);
+    editor_->Click("ToolBar/EditMode/Line");
+    editor_->DrawOnCanvas(3, 3, 9, 3);
     QCOMPARE(At(editor_->Picture(), 6, 3), qRgb(255, 25, 255));
   }
 
   // Clear asks first: No leaves the picture, Yes fills it with the secondary colour.
   void clearsOnlyWhenConfirmed() {
-    Click("ToolBar/EditMode/Line");
-    DrawOnCanvas(1, 1, 8, 8);
+    editor_->Click("ToolBar/EditMode/Line");
+    editor_->DrawOnCanvas(1, 1, 8, 8);
     const QImage drawn = editor_->Picture();
     auto no = XANFrontendTest::AnswerNextBox(QMessageBox::No);
-    Click("CommandBar/Clear");
+    editor_->Click("CommandBar/Clear");
     QVERIFY(no->answered);
     QVERIFY(no->text.contains("Confirm clear Image"));
     QCOMPARE(editor_->Picture(), drawn);
 
     auto yes = XANFrontendTest::AnswerNextBox(QMessageBox::Yes);
-    Click("CommandBar/Clear");
+    editor_->Click("CommandBar/Clear");
     QVERIFY(yes->answered);
     const QImage cleared = editor_->Picture();
     for (int y = 0; y < kHeight; ++y)
@@ -216,21 +206,22 @@ class EditorTest : public QObject {
     // The first dialog opens in the current folder (the editor has no file yet).
     const QString started = QDir::currentPath();
     QDir::setCurrent(folder.path());
-    Click("ToolBar/EditMode/Line");
-    DrawOnCanvas(0, 0, 12, 0);  // the bottom row: a file written upside down shows it at the top
-    Click("CommandBar/Save");
+    editor_->Click("ToolBar/EditMode/Line");
+    editor_->DrawOnCanvas(0, 0, 12,
+                          0);  // the bottom row: a file written upside down shows it at the top
+    editor_->Click("CommandBar/Save");
     SaveAs("picture.bmp");
     QVERIFY(!XANFrontendTest::TopLevel<QFileDialog>());
     CheckFile(folder.filePath("picture.bmp"));
     QCOMPARE(At(QImage(folder.filePath("picture.bmp")), 6, 0), kBlack);
 
-    Click("CommandBar/Save");
+    editor_->Click("CommandBar/Save");
     SaveAs("picture.png");
     CheckFile(folder.filePath("picture.png"));
 
     const QImage before = editor_->Picture();
-    DrawOnCanvas(0, 29, 39, 29);
-    Click("CommandBar/Save");
+    editor_->DrawOnCanvas(0, 29, 39, 29);
+    editor_->Click("CommandBar/Save");
     auto no = XANFrontendTest::AnswerNextBox(QMessageBox::No);
     SaveAs("picture.png");
     QVERIFY(no->answered);
@@ -296,15 +287,15 @@ class EditorTest : public QObject {
     QVERIFY(FindColour(colours, qRgb(255, 127, 127)).x() >= 0);
     QVERIFY(FindColour(colours, qRgb(230, 102, 102)).x() >= 0);
 
-    Click("ToolBar/EditMode/Line");
-    DrawOnCanvas(3, 3, 9, 3);
+    editor_->Click("ToolBar/EditMode/Line");
+    editor_->DrawOnCanvas(3, 3, 9, 3);
     QCOMPARE(qAlpha(At(editor_->Picture(), 6, 3)), 128);
     QCOMPARE(At(editor_->Picture(), 6, 3), qRgba(255, 0, 0, 128));
 
     // Whole paths: the file dialog remembers the folder of the last save, gone by now.
     QTemporaryDir folder;
     for (const char* name : {"alpha.bmp", "alpha.png", "alpha.ico"}) {
-      Click("CommandBar/Save");
+      editor_->Click("CommandBar/Save");
       SaveAs(folder.filePath(name));
       QImage file = QImage(folder.filePath(name)).convertToFormat(QImage::Format_ARGB32);
       QVERIFY2(!file.isNull(), name);

@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -80,23 +79,11 @@ XANHostOptions Options(const std::vector<std::string>& words) {
   return XANHostOptions::Parse(static_cast<int>(argv.size()), argv.data());
 }
 
-struct Run {
-  int status = -1;
-  QString out, err;
-};
+using Run = XANFrontendTest::Run;
 
+// The program with the default picture limit, as a user has it.
 Run RunProgram(const QStringList& arguments) {
-  QProcess process;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.remove("XAN_PICTURE_BUDGET");  // the default limit, as a user has it
-  process.setProcessEnvironment(environment);
-  process.start(XAN_RASTERPAD, arguments);
-  Run run;
-  if (!process.waitForFinished(60000)) return run;
-  run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-  run.out = QString::fromUtf8(process.readAllStandardOutput());
-  run.err = QString::fromUtf8(process.readAllStandardError());
-  return run;
+  return XANFrontendTest::RunProgram(XAN_RASTERPAD, arguments, {"XAN_PICTURE_BUDGET"});
 }
 
 }  // namespace
@@ -109,14 +96,13 @@ class HostFilesTest : public QObject {
   XANRasterPadHost* host_ = nullptr;
 
   QWidget* W(const char* path) const {
-    return presenter_->WidgetOf(XANInputDriver(host_->Editor()).Find(path));
+    return XANFrontendTest::WidgetAt(*presenter_, host_->Editor(), path);
   }
   XANQtWindow* EditorWindow() const {
     return qobject_cast<XANQtWindow*>(host_->EditorWindow(*presenter_));
   }
   QPoint View(int x, int y) const {
-    return QPoint(x * kZoom + kZoom / 2,
-                  W("Viewer/BlackBox")->height() - 1 - (y * kZoom + kZoom / 2));
+    return XANFrontendTest::BlockCentre(W("Viewer/BlackBox"), kZoom, x, y);
   }
 
  private slots:

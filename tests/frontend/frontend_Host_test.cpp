@@ -7,7 +7,6 @@
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -45,26 +44,12 @@ XANHostOptions Options(const std::vector<std::string>& words) {
   return XANHostOptions::Parse(static_cast<int>(argv.size()), argv.data());
 }
 
-struct Run {
-  int status = -1;
-  QString out, err;
-};
+using Run = XANFrontendTest::Run;
 
-// The program, with environment changes (an empty value removes the variable).
+// The program, with these variables removed from its environment, in folder when one is given.
 Run RunProgram(const QStringList& arguments, const QStringList& unset = {},
                const QString& folder = QString()) {
-  QProcess process;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  for (const QString& name : unset) environment.remove(name);
-  process.setProcessEnvironment(environment);
-  if (!folder.isEmpty()) process.setWorkingDirectory(folder);
-  process.start(XAN_RASTERPAD, arguments);
-  Run run;
-  if (!process.waitForFinished(60000)) return run;
-  run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-  run.out = QString::fromUtf8(process.readAllStandardOutput());
-  run.err = QString::fromUtf8(process.readAllStandardError());
-  return run;
+  return XANFrontendTest::RunProgram(XAN_RASTERPAD, arguments, unset, folder);
 }
 
 }  // namespace
@@ -77,11 +62,10 @@ class HostTest : public QObject {
   XANRasterPadHost* host_ = nullptr;
 
   QWidget* W(const char* path) const {
-    return presenter_->WidgetOf(XANInputDriver(host_->Editor()).Find(path));
+    return XANFrontendTest::WidgetAt(*presenter_, host_->Editor(), path);
   }
   QPoint View(int x, int y) const {
-    return QPoint(x * kZoom + kZoom / 2,
-                  W("Viewer/BlackBox")->height() - 1 - (y * kZoom + kZoom / 2));
+    return XANFrontendTest::BlockCentre(W("Viewer/BlackBox"), kZoom, x, y);
   }
   XANQtWindow* EditorWindow() const {
     return qobject_cast<XANQtWindow*>(host_->EditorWindow(*presenter_));
@@ -147,8 +131,7 @@ class HostTest : public QObject {
     QTest::mouseClick(W("ToolBar/EditMode/Line"), Qt::LeftButton);
     const int zoom = 10;  // 48 pixels in the 512 of the icon view: 10:1
     auto at = [&](int x, int y) {
-      return QPoint(x * zoom + zoom / 2,
-                    W("Viewer/BlackBox")->height() - 1 - (y * zoom + zoom / 2));
+      return XANFrontendTest::BlockCentre(W("Viewer/BlackBox"), zoom, x, y);
     };
     XANFrontendTest::Drag(W("Viewer/BlackBox"), at(0, 47), at(47, 0));
     QTest::mouseClick(EditorWindow()->Button(QDialogButtonBox::Ok), Qt::LeftButton);
@@ -174,8 +157,7 @@ class HostTest : public QObject {
     QTest::mouseClick(W("ToolBar/EditMode/Line"), Qt::LeftButton);
     const int zoom = 14;  // 32 pixels in the 450 of the view
     auto at = [&](int x, int y) {
-      return QPoint(x * zoom + zoom / 2,
-                    W("Viewer/BlackBox")->height() - 1 - (y * zoom + zoom / 2));
+      return XANFrontendTest::BlockCentre(W("Viewer/BlackBox"), zoom, x, y);
     };
     XANFrontendTest::Drag(W("Viewer/BlackBox"), at(10, 4), at(30, 4));
     QTest::mouseClick(EditorWindow()->Button(QDialogButtonBox::Ok), Qt::LeftButton);

@@ -58,11 +58,10 @@ class RecoveryTest : public QObject {
   QString in_;
 
   QWidget* W(const char* path) const {
-    return presenter_->WidgetOf(XANInputDriver(host_->Editor()).Find(path));
+    return XANFrontendTest::WidgetAt(*presenter_, host_->Editor(), path);
   }
   QPoint View(int x, int y) const {
-    return QPoint(x * kZoom + kZoom / 2,
-                  W("Viewer/BlackBox")->height() - 1 - (y * kZoom + kZoom / 2));
+    return XANFrontendTest::BlockCentre(W("Viewer/BlackBox"), kZoom, x, y);
   }
   XANQtWindow* EditorWindow() const {
     return qobject_cast<XANQtWindow*>(host_->EditorWindow(*presenter_));

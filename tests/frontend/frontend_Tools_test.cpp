@@ -31,11 +31,6 @@ class ToolsTest : public QObject {
   XANQtPresenter* presenter_ = nullptr;
   XANFrontendEditor* editor_ = nullptr;
 
-  void Click(const char* path) {
-    QWidget* w = editor_->Widget(path);
-    QVERIFY2(w && w->isVisible(), path);
-    QTest::mouseClick(w, Qt::LeftButton);
-  }
   // Picture pixel (x, y), row 0 at the bottom, as the host would read it.
   QRgb At(int x, int y) { return editor_->Picture().pixel(x, kHeight - 1 - y); }
   // What the canvas shows of picture pixel (x, y).
@@ -65,7 +60,7 @@ class ToolsTest : public QObject {
 
   // The right button draws with the secondary colour (grey at first).
   void rightButtonDragDrawsWithTheSecondaryColour() {
-    Click("ToolBar/EditMode/Line");
+    editor_->Click("ToolBar/EditMode/Line");
     XANFrontendTest::Drag(editor_->Canvas(), editor_->ViewPoint(5, 5), editor_->ViewPoint(30, 5), 4,
                           Qt::RightButton);
     QCOMPARE(At(15, 5), kGrey);
@@ -75,7 +70,7 @@ class ToolsTest : public QObject {
 
   // Shift+drag with Rect makes a square as wide as the drag, in the drag's direction.
   void shiftDragMakesASquare() {
-    Click("ToolBar/EditMode/Rect");
+    editor_->Click("ToolBar/EditMode/Rect");
     XANFrontendTest::Drag(editor_->Canvas(), editor_->ViewPoint(5, 5), editor_->ViewPoint(25, 12),
                           4, Qt::LeftButton, Qt::ShiftModifier);
     QCOMPARE(At(25, 25), kBlack);  // the far corner of the 21 x 21 square
@@ -86,7 +81,7 @@ class ToolsTest : public QObject {
 
   // Alt+click picks the colour under the pointer into the primary colour and keeps the tool.
   void altClickPicksThePrimaryColour() {
-    Click("ToolBar/EditMode/Brush");
+    editor_->Click("ToolBar/EditMode/Brush");
     QWidget* canvas = editor_->Canvas();
     QTest::mouseClick(canvas, Qt::LeftButton, Qt::AltModifier, editor_->ViewPoint(20, 20));
     QCOMPARE(At(20, 20), kRed);  // nothing drawn
@@ -112,7 +107,7 @@ class ToolsTest : public QObject {
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));
     for (const char* button : {"ToolBar/EditMode/Brush", "CommandBar/Flip"}) {
-      Click(button);
+      editor_->Click(button);
       QCOMPARE(window->focusWidget(), editor_->Canvas());
     }
     QTest::keyClick(window->focusWidget(), Qt::Key_O);
@@ -122,12 +117,12 @@ class ToolsTest : public QObject {
   // The tool column keeps its width whatever the tool's panel below it (brushes, fill
   // tolerance, fill mode): choosing a tool never narrows the view.
   void choosingAToolKeepsTheViewSize() {
-    Click("ToolBar/EditMode/Brush");
+    editor_->Click("ToolBar/EditMode/Brush");
     QApplication::processEvents();
     const QSize view = editor_->Canvas()->size();
     for (const char* tool :
          {"ToolBar/EditMode/Fill", "ToolBar/EditMode/Rect", "ToolBar/EditMode/Brush"}) {
-      Click(tool);
+      editor_->Click(tool);
       QApplication::processEvents();
       QVERIFY2(editor_->Canvas()->width() >= view.width(), tool);
     }
@@ -135,7 +130,7 @@ class ToolsTest : public QObject {
 
   // Escape during a Rect drag takes the preview back; the editor stays open and unmarked.
   void escapeCancelsAShapeBeingDragged() {
-    Click("ToolBar/EditMode/Rect");
+    editor_->Click("ToolBar/EditMode/Rect");
     QWidget* canvas = editor_->Canvas();
     const QPoint from = editor_->ViewPoint(5, 5), to = editor_->ViewPoint(30, 12);
     QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, from);
@@ -154,7 +149,7 @@ class ToolsTest : public QObject {
   // After a MultiLine click the next segment follows the pointer with no button held; only
   // the next click commits it.
   void multiLineFollowsThePointer() {
-    Click("ToolBar/EditMode/MultiLine");
+    editor_->Click("ToolBar/EditMode/MultiLine");
     QWidget* canvas = editor_->Canvas();
     QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, editor_->ViewPoint(5, 5));
     QTest::mouseMove(canvas, editor_->ViewPoint(25, 5));

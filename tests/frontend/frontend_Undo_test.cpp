@@ -30,18 +30,9 @@ class UndoTest : public QObject {
   XANQtPresenter* presenter_ = nullptr;
   XANFrontendEditor* editor_ = nullptr;
 
-  void Click(const char* path) {
-    QWidget* w = editor_->Widget(path);
-    QVERIFY2(w && w->isVisible(), path);
-    QTest::mouseClick(w, Qt::LeftButton);
-  }
   bool Enabled(const char* path) {
     QWidget* w = editor_->Widget(path);
     return w && w->isEnabled();
-  }
-  void DrawOnCanvas(int x0, int y0, int x1, int y1) {
-    XANFrontendTest::Drag(editor_->Canvas(), editor_->ViewPoint(x0, y0),
-                          editor_->ViewPoint(x1, y1));
   }
   char Mark() const {
     const std::string title = editor_->Title();
@@ -77,8 +68,8 @@ class UndoTest : public QObject {
     const QImage blank = editor_->Picture();
     QVERIFY(!Enabled("CommandBar/Undo"));
     QVERIFY(!Enabled("CommandBar/Redo"));
-    Click("ToolBar/EditMode/Brush");
-    DrawOnCanvas(5, 5, 30, 20);
+    editor_->Click("ToolBar/EditMode/Brush");
+    editor_->DrawOnCanvas(5, 5, 30, 20);
     const QImage drawn = editor_->Picture();
     QVERIFY(drawn != blank);
     QCOMPARE(Mark(), '*');
@@ -98,19 +89,19 @@ class UndoTest : public QObject {
     QCOMPARE(editor_->Picture(), drawn);
     QCOMPARE(Mark(), '*');
 
-    Click("CommandBar/Undo");
+    editor_->Click("CommandBar/Undo");
     QCOMPARE(editor_->Picture(), blank);
     QTest::keyClick(editor_->Window(), Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(editor_->Picture(), drawn);
-    Click("CommandBar/Undo");
-    Click("CommandBar/Redo");
+    editor_->Click("CommandBar/Undo");
+    editor_->Click("CommandBar/Redo");
     QCOMPARE(editor_->Picture(), drawn);
     QVERIFY(!Enabled("CommandBar/Redo"));
   }
 
   // Brightness pressed twice: the editor is the open window's, so there is only one.
   void brightnessTwiceIsOneWindow() {
-    Click("CommandBar/Brightness");
+    editor_->Click("CommandBar/Brightness");
     QCOMPARE(VisibleWindows("Color adjust"), 1);
     QVERIFY(!Enabled("CommandBar/Brightness"));
     QTest::mouseClick(editor_->Widget("CommandBar/Brightness"), Qt::LeftButton);
@@ -124,8 +115,8 @@ class UndoTest : public QObject {
 
   // Properties pressed twice: the open window comes to the front, no second one.
   void propertiesTwiceIsOneWindow() {
-    Click("CommandBar/Property");
-    Click("CommandBar/Property");
+    editor_->Click("CommandBar/Property");
+    editor_->Click("CommandBar/Property");
     QCOMPARE(VisibleWindows("InfoDlg"), 1);
     QVERIFY(editor_->Window("InfoDlg")->isVisible());
   }
@@ -133,9 +124,9 @@ class UndoTest : public QObject {
   // A save into a folder that does not exist: a message says so, the dialog stays.
   void aFailedSaveSaysWhy() {
     QTemporaryDir folder;
-    Click("ToolBar/EditMode/Brush");
-    DrawOnCanvas(2, 2, 9, 9);
-    Click("CommandBar/Save");
+    editor_->Click("ToolBar/EditMode/Brush");
+    editor_->DrawOnCanvas(2, 2, 9, 9);
+    editor_->Click("CommandBar/Save");
     auto* dialog = XANFrontendTest::TopLevel<QFileDialog>();
     QVERIFY(dialog);
     const QString path = folder.filePath("missing/picture.bmp");
