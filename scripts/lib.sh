@@ -7,14 +7,13 @@ PACKAGES=(
   clang libclang-rt-14-dev clang-format clang-tidy
   libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev libjpeg62-turbo-dev zlib1g-dev
-  # An independent reader and writer of picture files for the file tests.
+  # An independent reader and writer of picture files for the file tests (icons, photos
+  # with an Exif orientation).
   python3-pil
   # The desktop front end and its tests: Qt 6 Widgets and SVG, the OpenGL headers Qt's CMake
   # files ask for, a font for offscreen rendering, and an X server with a pointer driver.
   qt6-base-dev qt6-svg-dev libgl-dev fonts-dejavu-core
   xvfb xauth xdotool
-  # Photos with an Exif orientation, written by an independent writer for the tests.
-  python3-pil
   # The desktop files' validators and the Debian package's tools (cpack, dpkg-shlibdeps).
   desktop-file-utils appstream dpkg-dev file
 )
