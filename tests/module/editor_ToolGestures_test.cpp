@@ -17,6 +17,7 @@
 #include "platform/toolkit/XANDlgRadioButton.h"
 #include "platform/viewer/XANKeybdEvent.h"
 #include "tests/support/EditorHost.h"
+#include "tests/support/ZoomedEditorTest.h"
 #include "viewing/XANMMediaImage2DViewer.h"
 
 namespace {
@@ -32,10 +33,10 @@ constexpr XANMouseButton kRight = XANMouseButton::Right;
 
 // An editor on a white 40 x 30 picture with one orange pixel at (6, 6), at the zoom of the
 // parameter (1:1, 3:1, 1:2; points are even so that a reduced view reaches them).
-class ToolGesturesTest : public EditorHostTest, public ::testing::WithParamInterface<int> {
+class ToolGesturesTest : public ZoomedEditorTest {
  protected:
   void SetUp() override {
-    EditorHostTest::SetUp();
+    ZoomedEditorTest::SetUp();
     original_ = MakeFilledPicture(kWidth, kHeight, XANPixelImage::kRGBA, kWhite);
     ASSERT_NE(original_, nullptr);
     XANMMIHelperRGBA(original_).Plot(6, 6, kOrange);
@@ -43,24 +44,6 @@ class ToolGesturesTest : public EditorHostTest, public ::testing::WithParamInter
     Host().SetZoom(GetParam());
     ASSERT_EQ(Host().Viewer()->GetZoomFactor(), GetParam());
   }
-  void TearDown() override {
-    if (original_) original_->Release();
-    if (expected_) expected_->Release();
-    EditorHostTest::TearDown();
-  }
-
-  const XANPixelImage* Working() { return Host().WorkingPicture(); }
-  unsigned int Shown(int x, int y) {
-    double vx, vy;
-    Host().ViewOf(x, y, vx, vy);
-    return PixelAt(Host().ViewerFramebuffer(), static_cast<int>(vx), static_cast<int>(vy));
-  }
-  XANMMIHelperRGBA Expected() {
-    if (expected_) expected_->Release();
-    expected_ = original_->Duplicate();
-    return XANMMIHelperRGBA(expected_);
-  }
-  bool Choose(const char* name) { return Host().ChooseTool(name); }
   bool Marked() { return Host().Title().back() == '*'; }
   // Press, one drag and release with one button and modifiers.
   void Gesture(int x0, int y0, int x1, int y1, XANMouseButton button = kLeft,
@@ -80,9 +63,6 @@ class ToolGesturesTest : public EditorHostTest, public ::testing::WithParamInter
     XANApplication::Instance().RunEvent([&] { Host().Frame()->InstallImage(original_); });
     Host().SetZoom(GetParam());
   }
-
-  XANPixelImage* original_ = nullptr;
-  XANPixelImage* expected_ = nullptr;
 };
 
 // What each family does at each moment of a plain gesture, for every tool of the table: pens

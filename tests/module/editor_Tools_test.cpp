@@ -13,6 +13,7 @@
 #include "platform/image/XANPixelImage.h"
 #include "platform/viewer/XANManipulator.h"
 #include "tests/support/EditorHost.h"
+#include "tests/support/ZoomedEditorTest.h"
 #include "viewing/XANMMediaImage2DViewer.h"
 
 namespace {
@@ -25,10 +26,10 @@ constexpr int kHeight = 30;
 
 // Runs each test at 1:1, magnified 3:1 and reduced 1:2. Points are even, so that a reduced
 // view can show and reach them.
-class ToolsTest : public EditorHostTest, public ::testing::WithParamInterface<int> {
+class ToolsTest : public ZoomedEditorTest {
  protected:
   void SetUp() override {
-    EditorHostTest::SetUp();
+    ZoomedEditorTest::SetUp();
     original_ = MakeFilledPicture(kWidth, kHeight, XANPixelImage::kRGBA, kWhite);
     ASSERT_NE(original_, nullptr);
     ASSERT_NE(Host().Launch(*original_), nullptr);
@@ -38,34 +39,11 @@ class ToolsTest : public EditorHostTest, public ::testing::WithParamInterface<in
     ASSERT_EQ(Host().Viewer()->GetOriginX(), 0);
     ASSERT_EQ(Host().Viewer()->GetOriginY(), 0);
   }
-  void TearDown() override {
-    if (original_) original_->Release();
-    if (expected_) expected_->Release();
-    EditorHostTest::TearDown();
-  }
-
-  const XANPixelImage* Working() { return Host().WorkingPicture(); }
-  // What the viewer shows of picture pixel (x, y).
-  unsigned int Shown(int x, int y) {
-    double vx, vy;
-    Host().ViewOf(x, y, vx, vy);
-    return PixelAt(Host().ViewerFramebuffer(), static_cast<int>(vx), static_cast<int>(vy));
-  }
-  // A fresh copy of the launched picture to draw the expected result on.
-  XANMMIHelperRGBA Expected() {
-    if (expected_) expected_->Release();
-    expected_ = original_->Duplicate();
-    return XANMMIHelperRGBA(expected_);
-  }
-  bool Choose(const char* name) { return Host().ChooseTool(name); }
   void Gesture(int x0, int y0, int x1, int y1) {
     ASSERT_TRUE(Host().PressAt(x0, y0));
     ASSERT_TRUE(Host().ReleaseAt(x1, y1));
   }
   bool Marked() { return Host().Title().back() == '*'; }
-
-  XANPixelImage* original_ = nullptr;
-  XANPixelImage* expected_ = nullptr;
 };
 
 TEST_P(ToolsTest, BrushPrintsAtThePressAndStrokesContinuously) {
