@@ -113,9 +113,7 @@ void XANMMediaImageDlgFrmEdit::MarkUnsaved() {
   // A picture brought back from a recovery file: no state of its history is the saved one, so
   // undoing back to the start still shows the mark.
   History.Reset(false);
-  UpdateHistoryButtons();
-  Mark();
-  ReportModified();
+  MarkAndReport(XANEditArea{});
 }
 
 void XANMMediaImageDlgFrmEdit::UpdateTitle() {

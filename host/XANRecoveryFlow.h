@@ -37,8 +37,9 @@ class XANRecoveryFlow : public XANWindowEndGuard {
   // in TakeRestored ().
   bool Begin(const std::string& file);
   XANPixelImage* TakeRestored();
-  // The editor is open: its steps go to the recovery file. keys: the pointers it reports
-  // under; unsaved: the restored picture it starts on, or null.
+  // The editor is open: its steps go to the recovery file. It is known by the editor (the
+  // flow's own calls) and frameKey (the edit frame, which reports the steps); unsaved: the
+  // restored picture it starts on, or null.
   void Attach(XANDialog* editor, const void* frameKey, const XANPixelImage* unsaved);
   // The host's save on OK, to target: true when written; otherwise the reason in plain words.
   void SetSave(const std::string& target, std::function<bool(std::string& reason)> save) {
