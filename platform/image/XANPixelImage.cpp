@@ -1,5 +1,6 @@
 #include "platform/image/XANPixelImage.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -372,6 +373,44 @@ bool XANPixelImage::UpdateZoomedImage(XANPixelImage* zoomed, const int* rectangl
   unsigned char* out = rows ? zoomed->GetPixelsToModify() : nullptr;
   return out && XANResampleAreaUpdate(rows, rowBytes, width_, height_, BytesPerPixel(format_), out,
                                       w, h, rectangles, count);
+}
+
+bool XANPixelImage::UpdateZoomedSubImage(XANPixelImage* zoomed, int x0, int y0, int x1, int y1,
+                                         int width, int height, const int* rectangles, int count,
+                                         int changed[4]) const {
+  changed[0] = changed[1] = changed[2] = changed[3] = 0;
+  // The same clipping as CreateZoomedSubImage, so that the same source pixels are read.
+  x0 = std::max(x0, 0);
+  y0 = std::max(y0, 0);
+  x1 = std::min(x1, width_);
+  y1 = std::min(y1, height_);
+  if (!zoomed || zoomed->format_ != format_ || x0 >= x1 || y0 >= y1 || !HasPixels() || width <= 0 ||
+      height <= 0 || zoomed->width_ > width || zoomed->height_ > height)
+    return false;
+  if (count <= 0 || zoomed->width_ <= 0 || zoomed->height_ <= 0) return true;
+  // Rectangles relative to the cut.
+  int* relative = new (std::nothrow) int[static_cast<std::size_t>(count) * 4];
+  if (!relative) return false;
+  for (int k = 0; k < count; ++k) {
+    const int* r = rectangles + static_cast<std::size_t>(k) * 4;
+    int* t = relative + static_cast<std::size_t>(k) * 4;
+    t[0] = r[0] - x0;
+    t[1] = r[1] - y0;
+    t[2] = r[2] - x0;
+    t[3] = r[3] - y0;
+  }
+  std::size_t row = 0;
+  const unsigned char* rows = GetRowsToRead(row);
+  unsigned char* out = rows ? zoomed->GetPixelsToModify() : nullptr;
+  if (out) {
+    const int bpp = BytesPerPixel(format_);
+    XANResampleNearestUpdate(rows + static_cast<std::size_t>(y0) * row +
+                                 static_cast<std::size_t>(x0) * static_cast<std::size_t>(bpp),
+                             x1 - x0, y1 - y0, row, bpp, out, width, height, zoomed->width_,
+                             zoomed->height_, relative, count, changed);
+  }
+  delete[] relative;
+  return out != nullptr;
 }
 
 XANPixelImage* XANPixelImage::CreateZoomedSubImage(int x0, int y0, int x1, int y1, int width,

@@ -93,6 +93,14 @@ class XANPixelImage : public XANBaseUnknown {
   // CreateZoomedImage would give, at a cost in proportion to the rectangles. False (zoomed
   // unchanged) when zoomed does not match this picture or memory runs out.
   bool UpdateZoomedImage(XANPixelImage* zoomed, const int* rectangles, int count) const;
+  // For zoomed, a nearest-neighbour (mode 2) CreateZoomedSubImage (x0, y0, x1, y1, width,
+  // height) of this picture, or the bottom-left part of one: recomputes the pixels of zoomed
+  // whose source pixels lie in the picture rectangles (four ints each, count of them), as
+  // UpdateZoomedImage does for an area-averaged one. changed gets the rectangle of zoomed
+  // pixels rewritten (x0, y0, x1, y1; x0 >= x1 when none). False (zoomed unchanged) when
+  // zoomed cannot be one (another format, larger than width × height) or cannot be written.
+  bool UpdateZoomedSubImage(XANPixelImage* zoomed, int x0, int y0, int x1, int y1, int width,
+                            int height, const int* rectangles, int count, int changed[4]) const;
   // Reverses the order of the rows in place.
   void InvertLineProgression();
 

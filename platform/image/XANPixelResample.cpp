@@ -1,5 +1,7 @@
 #include "platform/image/XANPixelResample.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -343,6 +345,51 @@ void XANResampleNearest(const unsigned char* src, int W, int H, std::size_t srcR
         break;
     }
   }
+}
+
+namespace {
+// The destination indices [first, last) of a nearest resample of n source pixels to m whose
+// source index ⌊i·n/m⌋ lies in [from, to).
+void NearestRange(long long from, long long to, long long n, long long m, long long kept,
+                  long long& first, long long& last) {
+  from = std::max(from, 0LL);
+  to = std::min(to, n);
+  first = (from * m + n - 1) / n;
+  last = std::min((to * m + n - 1) / n, kept);
+}
+}  // namespace
+
+void XANResampleNearestUpdate(const unsigned char* src, int W, int H, std::size_t srcRow, int bpp,
+                              unsigned char* dst, int w, int h, int keptW, int keptH,
+                              const int* rectangles, int count, int bounds[4]) {
+  bounds[0] = bounds[1] = INT_MAX;
+  bounds[2] = bounds[3] = INT_MIN;
+  if (W <= 0 || H <= 0 || w <= 0 || h <= 0) return;
+  keptW = std::min(keptW, w);
+  keptH = std::min(keptH, h);
+  const std::size_t dstRow = static_cast<std::size_t>(keptW) * bpp;
+  const std::size_t pixel = static_cast<std::size_t>(bpp);
+  for (int k = 0; k < count; ++k) {
+    const int* r = rectangles + static_cast<std::size_t>(k) * 4;
+    long long i0, i1, j0, j1;
+    NearestRange(r[0], r[2], W, w, keptW, i0, i1);
+    NearestRange(r[1], r[3], H, h, keptH, j0, j1);
+    if (i0 >= i1 || j0 >= j1) continue;
+    for (long long j = j0; j < j1; ++j) {
+      const unsigned char* s =
+          src + static_cast<std::size_t>(static_cast<std::uint64_t>(j) * H / h) * srcRow;
+      unsigned char* d = dst + static_cast<std::size_t>(j) * dstRow;
+      for (long long i = i0; i < i1; ++i)
+        std::memcpy(d + static_cast<std::size_t>(i) * pixel,
+                    s + static_cast<std::size_t>(static_cast<std::uint64_t>(i) * W / w) * pixel,
+                    pixel);
+    }
+    bounds[0] = std::min(bounds[0], static_cast<int>(i0));
+    bounds[1] = std::min(bounds[1], static_cast<int>(j0));
+    bounds[2] = std::max(bounds[2], static_cast<int>(i1));
+    bounds[3] = std::max(bounds[3], static_cast<int>(j1));
+  }
+  if (bounds[0] > bounds[2]) bounds[0] = bounds[1] = bounds[2] = bounds[3] = 0;
 }
 
 bool XANResampleArea(const unsigned char* src, int W, int H, int bpp, unsigned char* dst, int w,

@@ -10,6 +10,16 @@
 void XANResampleNearest(const unsigned char* src, int W, int H, std::size_t srcRow, int bpp,
                         unsigned char* dst, int w, int h, std::size_t* columns);
 
+// For dst, a w × h XANResampleNearest of src (W × H) of which only the bottom-left keptW ×
+// keptH pixels are kept, rows one after the other: takes again from src the kept pixels whose
+// source pixel lies in any of the count rectangles (x0, y0, x1, y1, half-open, source pixels),
+// so that after a change of src inside them dst is what a new resample would give, at a cost
+// in proportion to the rectangles' destination pixels. bounds gets the destination rectangle
+// rewritten (x0, y0, x1, y1; x0 >= x1 when none).
+void XANResampleNearestUpdate(const unsigned char* src, int W, int H, std::size_t srcRow, int bpp,
+                              unsigned char* dst, int w, int h, int keptW, int keptH,
+                              const int* rectangles, int count, int bounds[4]);
+
 // Area averaging: each destination pixel is the rounded mean of the source area it covers
 // (nearest neighbour along an axis that is magnified). False when its scratch memory cannot be
 // allocated.

@@ -192,6 +192,15 @@ XANRender::XANRender(XANPixelImage* target, const XANViewpoint& viewpoint,
     width_ = target_->GetWidth();
     height_ = target_->GetHeight();
   }
+  clipX1_ = width_;
+  clipY1_ = height_;
+}
+
+void XANRender::SetClip(long long x0, long long y0, long long x1, long long y1) {
+  clipX0_ = std::max<long long>(x0, 0);
+  clipY0_ = std::max<long long>(y0, 0);
+  clipX1_ = std::max(clipX0_, std::min<long long>(x1, width_));
+  clipY1_ = std::max(clipY0_, std::min<long long>(y1, height_));
 }
 
 XANRender::Ink XANRender::CurrentInk() const {
@@ -209,7 +218,7 @@ XANRender::Ink XANRender::CurrentInk() const {
 }
 
 void XANRender::Plot(long long i, long long j, const Ink& ink) {
-  if (!pixels_ || i < 0 || j < 0 || i >= width_ || j >= height_) return;
+  if (!pixels_ || i < clipX0_ || j < clipY0_ || i >= clipX1_ || j >= clipY1_) return;
   Blend(pixels_ + (static_cast<std::size_t>(j) * width_ + static_cast<std::size_t>(i)) * 4, ink.r,
         ink.g, ink.b, ink.a);
 }
@@ -228,8 +237,8 @@ void XANRender::DrawRectangle(float x0, float y0, float x1, float y1, int filled
   const long long i0 = FirstCentreAtOrAfter(ax), i1 = FirstCentreAtOrAfter(bx) - 1;
   const long long j0 = FirstCentreAtOrAfter(ay), j1 = FirstCentreAtOrAfter(by) - 1;
   if (i1 < i0 || j1 < j0) return;
-  const long long ci0 = std::max<long long>(i0, 0), ci1 = std::min<long long>(i1, width_ - 1);
-  const long long cj0 = std::max<long long>(j0, 0), cj1 = std::min<long long>(j1, height_ - 1);
+  const long long ci0 = std::max(i0, clipX0_), ci1 = std::min(i1, clipX1_ - 1);
+  const long long cj0 = std::max(j0, clipY0_), cj1 = std::min(j1, clipY1_ - 1);
   for (long long j = cj0; j <= cj1; ++j) {
     if (filled == 1 || j == j0 || j == j1) {
       for (long long i = ci0; i <= ci1; ++i) Plot(i, j, ink);
@@ -337,8 +346,8 @@ void XANRender::DrawPixelImage(const XAN2DPoint& anchor, const XANPixelImage* im
   const long long ox = PixelIndex(ax), oy = PixelIndex(ay);
   const int opacity = attributes_.GetOpacity();
   if (opacity == 0) return;
-  const long long r0 = std::max<long long>(0, -oy), r1 = std::min<long long>(ih, height_ - oy);
-  const long long c0 = std::max<long long>(0, -ox), c1 = std::min<long long>(iw, width_ - ox);
+  const long long r0 = std::max(0LL, clipY0_ - oy), r1 = std::min<long long>(ih, clipY1_ - oy);
+  const long long c0 = std::max(0LL, clipX0_ - ox), c1 = std::min<long long>(iw, clipX1_ - ox);
   if (c0 >= c1) return;  // wholly left or right of the drawing area
   // Grid pens: a grid ink is never 0 (its alpha is 255), so 0 marks an empty slot.
   constexpr long long kSlots = 512;

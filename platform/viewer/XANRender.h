@@ -68,6 +68,9 @@ class XANRender {
   // period, where a picture is drawn, in a colour that stands out from the pixel (a light one
   // darkened, a dark one lightened, a mostly transparent one grey); 0, the default: none.
   void SetPixelGrid(int period) { grid_ = period > 0 ? period : 0; }
+  // Only the framebuffer pixels [x0, x1) × [y0, y1) (within the framebuffer) are drawn from
+  // now on; each of them gets what an unclipped draw would give it. The default: all.
+  void SetClip(long long x0, long long y0, long long x1, long long y1);
 
   // Model-space drawing with the current attributes.
   void DrawRectangle(float x0, float y0, float x1, float y1, int filled);
@@ -101,6 +104,7 @@ class XANRender {
   XANPixelImage* target_;
   unsigned char* pixels_ = nullptr;  // null when the target is missing, empty or not RGBA
   int width_ = 0, height_ = 0;
+  long long clipX0_ = 0, clipY0_ = 0, clipX1_ = 0, clipY1_ = 0;
   XANViewpoint viewpoint_;
   XANViewport viewport_;
   const float (*colorMap_)[4];

@@ -76,6 +76,12 @@ void XANViewer::Draw() {
   if (blackBox_) blackBox_->FramebufferChanged();
 }
 
+void XANViewer::DrawRegion(long long x0, long long y0, long long x1, long long y1) {
+  if (!inner_) return;
+  inner_->DrawRegion(x0, y0, x1, y1);
+  if (blackBox_) blackBox_->FramebufferChanged();
+}
+
 void XANViewer::ReframeOn(double xmin, double xmax, double ymin, double ymax) {
   if (inner_) inner_->ReframeOn(xmin, xmax, ymin, ymax);
 }

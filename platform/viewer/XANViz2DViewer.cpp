@@ -98,30 +98,41 @@ bool XANViz2DViewer::HasRep(const XAN2DRep* rep) const {
   return rep && (Contains(reps_, rep) || Contains(furtive_, rep));
 }
 
-void XANViz2DViewer::Draw() {
+void XANViz2DViewer::Draw() { DrawRegion(0, 0, width_, height_); }
+
+void XANViz2DViewer::DrawRegion(long long x0, long long y0, long long x1, long long y1) {
   if (!framebuffer_) return;
+  x0 = std::max(x0, 0LL);
+  y0 = std::max(y0, 0LL);
+  x1 = std::min<long long>(x1, width_);
+  y1 = std::min<long long>(y1, height_);
+  if (x0 >= x1 || y0 >= y1) return;
   ++drawCount_;
-  unsigned char* pixels = width_ > 0 && height_ > 0 ? framebuffer_->GetPixelsToModify() : nullptr;
+  unsigned char* pixels = framebuffer_->GetPixelsToModify();
   if (!pixels) return;
-  for (int y = 0; y < height_; ++y) {
+  const std::size_t rowBytes = static_cast<std::size_t>(width_) * 4;
+  const std::size_t bytes = static_cast<std::size_t>(x1 - x0) * 4;
+  const unsigned char* previous = nullptr;
+  for (long long y = y0; y < y1; ++y) {
     // Graduated: 0.75 × the colour on the bottom row up to 1.25 × on the top row.
     const float factor =
         graduated_ ? 0.75f + 0.5f * (height_ > 1 ? static_cast<float>(y) / (height_ - 1) : 0.5f)
                    : 1.0f;
     const unsigned char c[4] = {Byte(background_[0] * factor), Byte(background_[1] * factor),
                                 Byte(background_[2] * factor), Byte(background_[3])};
-    unsigned char* row = pixels + static_cast<std::size_t>(y) * width_ * 4;
-    const std::size_t bytes = static_cast<std::size_t>(width_) * 4;
-    if (y > 0 && std::equal(c, c + 4, row - bytes)) {  // the same colour as the row below
-      std::memcpy(row, row - bytes, bytes);
-      continue;
+    unsigned char* row = pixels + static_cast<std::size_t>(y) * rowBytes + x0 * 4;
+    if (previous && std::equal(c, c + 4, previous)) {  // the same colour as the row below
+      std::memcpy(row, previous, bytes);
+    } else {
+      // One pixel, then the filled part doubled.
+      std::memcpy(row, c, 4);
+      for (std::size_t done = 4; done < bytes; done *= 2)
+        std::memcpy(row + done, row, std::min(done, bytes - done));
     }
-    // One pixel, then the filled part doubled.
-    std::memcpy(row, c, 4);
-    for (std::size_t done = 4; done < bytes; done *= 2)
-      std::memcpy(row + done, row, std::min(done, bytes - done));
+    previous = row;
   }
   XANRender renderer(framebuffer_, GetViewpoint(), XANViewport(width_, height_), colorMap_);
+  renderer.SetClip(x0, y0, x1, y1);
   renderer.SetCheckerboard(checker_);
   renderer.SetPixelGrid(grid_);
   // A snapshot, re-checked before each draw: a representation that drawing removes or

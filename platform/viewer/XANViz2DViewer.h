@@ -56,6 +56,10 @@ class XANViz2DViewer : public XANBaseUnknown {
   XAN2DRep* GetRep(int index) const;  // the plain ones in order, then the furtive ones
   bool HasRep(const XAN2DRep* rep) const;
   void Draw();
+  // Draw, for the framebuffer pixels [x0, x1) × [y0, y1) only (clipped to the framebuffer):
+  // each of them ends as a full Draw would leave it, the others stay as they are. What a
+  // change costs the screen when only part of a picture changed.
+  void DrawRegion(long long x0, long long y0, long long x1, long long y1);
   int GetDrawCount() const { return drawCount_; }
 
   void ReframeOn(double xmin, double xmax, double ymin, double ymax);

@@ -413,3 +413,71 @@ TEST_F(PixelImageTest, AnUpdatedZoomEqualsAFreshOneAndStampsMarkEveryWrite) {
 }
 
 }  // namespace
+
+namespace {
+
+// A nearest-neighbour view of part of a picture (reduced, magnified, by ratios that are not
+// whole, cut at the picture's edges, and with its top and right trimmed off), brought up to date
+// after changes inside a few rectangles: the same bytes as a new resample, and the rectangle
+// it reports covers every pixel that differs from before.
+TEST_F(PixelImageTest, UpdateZoomedSubImageGivesWhatANewNearestResampleGives) {
+  const struct {
+    int format, width, height, x0, y0, x1, y1, zoomW, zoomH, keptW, keptH;
+  } cases[] = {{3, 400, 300, 0, 0, 400, 300, 40, 30, 40, 30},
+               {3, 401, 299, 10, 20, 390, 260, 38, 24, 37, 20},
+               {3, 40, 30, 5, 5, 45, 35, 105, 75, 100, 70},
+               {3, 37, 23, 0, 0, 37, 23, 111, 23, 111, 23},
+               {2, 97, 61, 3, 1, 50, 61, 13, 7, 13, 7},
+               {3, 1, 1, 0, 0, 1, 1, 3, 2, 3, 2}};
+  unsigned int seed = 11;
+  auto next = [&] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 8;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " to " +
+                 std::to_string(c.zoomW) + "x" + std::to_string(c.zoomH));
+    ImageRef picture(XANPixelImage::Create(c.width, c.height, c.format));
+    unsigned char* p = picture->GetPixelsToModify();
+    for (std::size_t i = 0; i < picture->GetByteCount(); ++i)
+      p[i] = static_cast<unsigned char>(next());
+    auto resample = [&] {
+      ImageRef zoomed(picture->CreateZoomedSubImage(c.x0, c.y0, c.x1, c.y1, c.zoomW, c.zoomH, 2));
+      return ImageRef(zoomed->CreateSubImage(0, 0, c.keptW, c.keptH));
+    };
+    ImageRef shown = resample();
+    ASSERT_NE(shown.get(), nullptr);
+    const std::vector<unsigned char> old = Bytes(shown.get());
+    const int w = c.width, h = c.height;
+    const int rectangles[] = {0,         0, 1, 1,     w - 1, h - 1,     w,  h,  w / 3, 0,
+                              w / 3 + 2, h, 0, h / 2, w,     h / 2 + 1, -5, -5, 0,     0};
+    p = picture->GetPixelsToModify();
+    const int bpp = XANPixelImage::BytesPerPixel(c.format);
+    for (int r = 0; r < 4; ++r) {
+      const int* q = rectangles + 4 * r;
+      for (int y = q[1]; y < std::min(q[3], h); ++y)
+        for (int x = q[0]; x < std::min(q[2], w); ++x)
+          for (int k = 0; k < bpp; ++k)
+            p[(static_cast<std::size_t>(y) * w + x) * bpp + k] = static_cast<unsigned char>(next());
+    }
+    int changed[4];
+    ASSERT_TRUE(picture->UpdateZoomedSubImage(shown.get(), c.x0, c.y0, c.x1, c.y1, c.zoomW, c.zoomH,
+                                              rectangles, 5, changed));
+    ImageRef fresh = resample();
+    EXPECT_EQ(Bytes(shown.get()), Bytes(fresh.get()));
+    const std::vector<unsigned char> now = Bytes(shown.get());
+    for (int y = 0; y < c.keptH; ++y)
+      for (int x = 0; x < c.keptW; ++x) {
+        const std::size_t at = (static_cast<std::size_t>(y) * c.keptW + x) * bpp;
+        if (std::equal(now.begin() + at, now.begin() + at + bpp, old.begin() + at)) continue;
+        ASSERT_TRUE(x >= changed[0] && x < changed[2] && y >= changed[1] && y < changed[3])
+            << "pixel " << x << "," << y << " changed outside the rectangle reported";
+      }
+  }
+  ImageRef a(XANPixelImage::Create(4, 4, 3)), zoomed(XANPixelImage::Create(8, 8, 3));
+  int changed[4];
+  EXPECT_FALSE(a->UpdateZoomedSubImage(zoomed.get(), 0, 0, 4, 4, 4, 4, nullptr, 0, changed))
+      << "larger than the resample it stands for";
+}
+
+}  // namespace
