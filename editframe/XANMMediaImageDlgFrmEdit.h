@@ -260,10 +260,11 @@ class XANMMediaImageDlgFrmEdit : public XANDlgFrame {
   void KeepScratchLine(long long x0, long long y0, long long x1, long long y1, int margin);
   // Row y's spans [a0, a1] and [b0, b1] (an empty one has its end before its start), clipped.
   void KeepScratchRow(int y, long long a0, long long a1, long long b0, long long b1);
-  // The kept spans, as one rectangle for every 4 rows, added to the change of this event;
-  // and that change told to the navigator, so that it resamples only there.
+  // The kept spans, as one rectangle for every 4 rows, added to the change of this event.
   void AddScratchChange();
-  void NoteScratchChange();
+  // Shows the scratch copy after a preview: the viewer redraws only the change of this event.
+  // The navigator keeps showing the working picture, and follows the shape when it lands.
+  void ShowScratchChange();
   // Keeps what the tool's preview is about to draw (a mark: its start mark), for the next
   // MakeScratchCopy to put back.
   void KeepScratchFor(const XANMMediaImageTool& tool, bool mark);
@@ -275,12 +276,15 @@ class XANMMediaImageDlgFrmEdit : public XANDlgFrame {
   template <class Change>
   void ChangePicture(const XANEditArea& area, Change&& change) {
     if (!Image) return;
-    const bool own = OpenChange(area);
+    unsigned long long before = 0;
+    const bool own = OpenChange(area, before);
     change(*Image);
-    CloseChange(own);
+    CloseChange(own, area, before);
   }
-  bool OpenChange(const XANEditArea& area);
-  void CloseChange(bool own);
+  // Keeps area's old pixels; before gets the picture's change stamp as the change begins.
+  bool OpenChange(const XANEditArea& area, unsigned long long& before);
+  // Shows what changed inside area since the picture's change stamp was `before`, then marks.
+  void CloseChange(bool own, const XANEditArea& area, unsigned long long before);
   XANEditArea WholePicture() const { return XANEditArea{0, 0, ImageWidth, ImageHeight}; }
   // A step that later changes join until EndStep: a gesture, the colour adjust dialog.
   void BeginStep();
@@ -328,7 +332,7 @@ class XANMMediaImageDlgFrmEdit : public XANDlgFrame {
   std::unique_ptr<int[]> ScratchSpans;
   int ScratchRowFrom = 0, ScratchRowTo = -1;
   // The rectangles changed on PreviewImage in this event (four ints each; -1: unknown, the
-  // navigator resamples it all) and its change stamp before them.
+  // viewer redraws it all) and its change stamp before them.
   std::unique_ptr<int[]> ScratchChanges;
   int ScratchChangeCount = -1, ScratchChangeCapacity = 0;
   unsigned long long ScratchChangeStamp = 0;

@@ -10,15 +10,21 @@
 #include "platform/viewer/XANKeybdEvent.h"
 #include "viewing/XANMMediaImage2DViewer.h"
 
-bool XANMMediaImageDlgFrmEdit::OpenChange(const XANEditArea& area) {
+bool XANMMediaImageDlgFrmEdit::OpenChange(const XANEditArea& area, unsigned long long& before) {
   const bool own = !History.IsOpen();
   if (own) History.Begin();
   History.Touch(*Image, area);
+  before = Image->GetChangeStamp();
   return own;
 }
 
-void XANMMediaImageDlgFrmEdit::CloseChange(bool own) {
-  ShowPicture(Image);
+void XANMMediaImageDlgFrmEdit::CloseChange(bool own, const XANEditArea& area,
+                                           unsigned long long before) {
+  if (Viewer) {
+    const int changed[4] = {area.x0, area.y0, area.x1, area.y1};
+    Viewer->ShowChange(Image, before, changed, 1, true);
+    if (PreviewFrame) PreviewFrame->Refresh(Image);
+  }
   if (own) {
     EndStep();
   } else {

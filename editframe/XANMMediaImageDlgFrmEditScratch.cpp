@@ -1,6 +1,6 @@
 // The scratch copy the shape previews draw on, kept between the events of a gesture: what
 // each preview drew, row by row, so that the next one puts back only that, and the change of
-// each event told to an open navigator, so that it resamples only there.
+// each event told to the viewer, so that it redraws only there.
 
 #include <algorithm>
 #include <climits>
@@ -8,9 +8,9 @@
 #include <utility>
 
 #include "editframe/XANMMediaImageDlgFrmEdit.h"
+#include "platform/image/XANMMediaImageDlgFrmPreview.h"
 #include "platform/image/XANPixelImage.h"
 #include "viewing/XANMMediaImage2DViewer.h"
-#include "viewing/XANMMediaImageDlgNavigator.h"
 
 namespace {
 
@@ -119,15 +119,12 @@ void XANMMediaImageDlgFrmEdit::AddScratchChange() {
   }
 }
 
-void XANMMediaImageDlgFrmEdit::NoteScratchChange() {
+void XANMMediaImageDlgFrmEdit::ShowScratchChange() {
+  if (!Viewer || !Image || !PreviewImage) return;
   AddScratchChange();
-  XANMMediaImageDlgNavigator* navigator = Viewer ? Viewer->GetNavigator() : nullptr;
-  if (!PreviewImage || !navigator || !XANCommand::IsAlive(navigator)) return;
-  if (ScratchChangeCount < 0)
-    navigator->NoteChange(nullptr, 0, nullptr, 0);
-  else
-    navigator->NoteChange(PreviewImage, ScratchChangeStamp, ScratchChanges.get(),
-                          ScratchChangeCount);
+  Viewer->ShowChange(PreviewImage, ScratchChangeStamp, ScratchChanges.get(), ScratchChangeCount,
+                     false);
+  if (PreviewFrame) PreviewFrame->Refresh(PreviewImage);
   ScratchChangeCount = -1;
 }
 

@@ -351,7 +351,7 @@ void XANMMediaImageDlgFrmEdit::StartShape(const XANMMediaImageTool& tool,
   // The start mark lives on the scratch copy only.
   KeepScratchFor(tool, true);
   Render(tool, scratch, true);
-  ShowPicture(scratch);
+  ShowScratchChange();
   FirstPoint = 0;
 }
 
@@ -362,8 +362,7 @@ void XANMMediaImageDlgFrmEdit::PreviewShape(const XANMMediaImageTool& tool,
   if (!scratch) return;
   KeepScratchFor(tool, false);
   Render(tool, scratch, false);
-  NoteScratchChange();
-  ShowPicture(scratch);
+  ShowScratchChange();
 }
 
 void XANMMediaImageDlgFrmEdit::CommitShape(const XANMMediaImageTool& tool,

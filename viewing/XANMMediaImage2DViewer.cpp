@@ -1,6 +1,8 @@
 #include "viewing/XANMMediaImage2DViewer.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 
 #include "platform/image/XANPixelImage.h"
@@ -10,6 +12,8 @@
 #include "platform/toolkit/XANDlgScrollBar.h"
 #include "platform/viewer/XAN2DBoundingBox.h"
 #include "platform/viewer/XANKeybdEvent.h"
+#include "platform/viewer/XANRender.h"
+#include "platform/viewer/XANViz2DViewer.h"
 #include "viewing/XANMMediaImageDlgNavigator.h"
 #include "viewing/XANMMediaImageRGBARep.h"
 
@@ -146,18 +150,77 @@ void XANMMediaImage2DViewer::BuildScrollBars() {
   }
 }
 
-void XANMMediaImage2DViewer::SetImage(XANPixelImage* picture, unsigned char reframe) {
+void XANMMediaImage2DViewer::HoldSource(XANPixelImage* picture) {
   // The owner may release its picture while it is still shown here (a failed scratch copy
   // hands over a picture it then drops): keep it alive for as long as it is the source.
-  if (picture != SourceImage) {
-    if (picture) picture->AddRef();
-    if (SourceImage) SourceImage->Release();
-    SourceImage = picture;
-  }
+  if (picture == SourceImage) return;
+  if (picture) picture->AddRef();
+  if (SourceImage) SourceImage->Release();
+  SourceImage = picture;
+}
+
+void XANMMediaImage2DViewer::SetImage(XANPixelImage* picture, unsigned char reframe) {
+  HoldSource(picture);
   if (reframe)
     Reframe();
   else
     RefreshView(1);
+}
+
+void XANMMediaImage2DViewer::ShowChange(XANPixelImage* picture, unsigned long long before,
+                                        const int* rectangles, int count, bool withNavigator) {
+  const bool navigator = withNavigator && Navigator && XANCommand::IsAlive(Navigator);
+  if (navigator) Navigator->NoteChange(picture, before, rectangles, count);
+  if (!RedrawChange(picture, before, rectangles, count)) {
+    HoldSource(picture);
+    RefreshView(withNavigator ? 1 : 0);
+    return;
+  }
+  UpdateStatusLine();
+  UpdateNavigator(withNavigator ? 1 : 0);
+}
+
+bool XANMMediaImage2DViewer::RedrawChange(const XANPixelImage* picture, unsigned long long before,
+                                          const int* rectangles, int count) {
+  XANViz2DViewer* inner = GetMainViewer();
+  if (!picture || picture != SourceImage || picture != ShownSource || before != ShownStamp ||
+      count < 0 || (count > 0 && !rectangles) || !DisplayedImage || !Rep || !inner)
+    return false;
+  const int view[5] = {Zoom, OriginX, OriginY, DisplayWidth, DisplayHeight};
+  if (!std::equal(view, view + 5, ShownView)) return false;
+  // The display picture is drawn one pixel a framebuffer pixel from the model origin.
+  const XANViewpoint viewpoint = inner->GetViewpoint();
+  if (viewpoint.GetScaleX() != 1.0 || viewpoint.GetScaleY() != 1.0) return false;
+  int changed[4] = {0, 0, 0, 0};
+  if (ShownWindow) {
+    // A window shows the picture's own pixels: only the framebuffer is behind.
+    changed[0] = changed[1] = INT_MAX;
+    changed[2] = changed[3] = INT_MIN;
+    for (int k = 0; k < count; ++k) {
+      const int* r = rectangles + static_cast<std::size_t>(k) * 4;
+      const int x0 = std::max(r[0] - OriginX, 0), y0 = std::max(r[1] - OriginY, 0);
+      const int x1 = std::min(r[2] - OriginX, DisplayedImage->GetWidth());
+      const int y1 = std::min(r[3] - OriginY, DisplayedImage->GetHeight());
+      if (x0 >= x1 || y0 >= y1) continue;
+      changed[0] = std::min(changed[0], x0);
+      changed[1] = std::min(changed[1], y0);
+      changed[2] = std::max(changed[2], x1);
+      changed[3] = std::max(changed[3], y1);
+    }
+    if (changed[0] > changed[2]) changed[0] = changed[1] = changed[2] = changed[3] = 0;
+  } else if (!picture->UpdateZoomedSubImage(DisplayedImage, ShownCut[0], ShownCut[1], ShownCut[2],
+                                            ShownCut[3], ShownCut[4], ShownCut[5], rectangles,
+                                            count, changed)) {
+    return false;
+  }
+  ShownStamp = picture->GetChangeStamp();
+  if (changed[0] >= changed[2] || changed[1] >= changed[3]) return true;
+  // A pixel of rounding either way: the pixels the renderer puts them on.
+  const auto ox = static_cast<long long>(std::floor(viewpoint.ToPixelX(0)));
+  const auto oy = static_cast<long long>(std::floor(viewpoint.ToPixelY(0)));
+  Rep->Refresh(DisplayedImage);
+  DrawRegion(ox + changed[0] - 1, oy + changed[1] - 1, ox + changed[2] + 1, oy + changed[3] + 1);
+  return true;
 }
 
 int XANMMediaImage2DViewer::BestZoom(int w, int h, int vw, int vh) {
@@ -232,7 +295,9 @@ void XANMMediaImage2DViewer::RefreshView(unsigned char navigatorFlag) {
     if (!sub) return;
     if (DisplayedImage) DisplayedImage->Release();
     DisplayedImage = sub;
+    ShownWindow = true;
   } else {
+    ShownWindow = false;
     // Each magnified picture pixel must be a whole z × z block from the bottom-left corner,
     // as ViewToImage counts it, and a reduction must take every |z|-th pixel: so the cut is
     // an exact multiple of the zoom (a last, partly visible block included), resampled by
@@ -258,10 +323,16 @@ void XANMMediaImage2DViewer::RefreshView(unsigned char navigatorFlag) {
     const int sw = std::min(OriginX + cutW, sourceW) - std::max(OriginX, 0);
     const int sh = std::min(OriginY + cutH, sourceH) - std::max(OriginY, 0);
     XANPixelImage* zoomed = nullptr;
+    ShownCut[0] = -1;  // no cut that a change can be redrawn from
     if (sw > 0 && sh > 0) {
-      zoomed = SourceImage->CreateZoomedSubImage(OriginX, OriginY, OriginX + cutW, OriginY + cutH,
-                                                 Zoom > 0 ? sw * Zoom : sw / -Zoom,
-                                                 Zoom > 0 ? sh * Zoom : sh / -Zoom, 2);
+      const int cut[6] = {OriginX,
+                          OriginY,
+                          OriginX + cutW,
+                          OriginY + cutH,
+                          Zoom > 0 ? sw * Zoom : sw / -Zoom,
+                          Zoom > 0 ? sh * Zoom : sh / -Zoom};
+      zoomed = SourceImage->CreateZoomedSubImage(cut[0], cut[1], cut[2], cut[3], cut[4], cut[5], 2);
+      std::copy(cut, cut + 6, ShownCut);
     } else {
       zoomed = SourceImage->CreateZoomedImage(DisplayWidth, DisplayHeight, 2);
     }
@@ -272,6 +343,11 @@ void XANMMediaImage2DViewer::RefreshView(unsigned char navigatorFlag) {
     }
     DisplayedImage = zoomed;
   }
+  const bool known = DisplayedImage && (ShownWindow || ShownCut[0] >= 0);
+  ShownSource = known ? SourceImage : nullptr;
+  ShownStamp = SourceImage->GetChangeStamp();
+  const int view[5] = {Zoom, OriginX, OriginY, DisplayWidth, DisplayHeight};
+  std::copy(view, view + 5, ShownView);
   Rep->SetBoundingElement(
       XAN2DBoundingBox(0.0f, static_cast<float>(VW), 0.0f, static_cast<float>(VH)));
   Rep->SetPickMode(1);

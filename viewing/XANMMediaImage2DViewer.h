@@ -50,6 +50,14 @@ class XANMMediaImage2DViewer : public XANViewer {
   // fitted to the whole picture (and its size read again); otherwise the current zoom and
   // origin are kept and the navigator gets the new picture.
   void SetImage(XANPixelImage* picture, unsigned char reframe);
+  // Shows picture at the current zoom and origin when it changed only inside the rectangles
+  // (picture pixels [x0, x1) × [y0, y1), four ints each) since its change stamp was `before`:
+  // when the view shows it as it was then, only the view pixels those rectangles fall in are
+  // drawn again; otherwise, or with count < 0, the whole view. withNavigator: the navigator
+  // shows picture too, resampled only where it changed; else it keeps what it shows (a
+  // provisional picture it need not follow).
+  void ShowChange(XANPixelImage* picture, unsigned long long before, const int* rectangles,
+                  int count, bool withNavigator);
   // View position (pixels, bottom-left origin) to picture pixel, in place.
   void ViewToImage(int& x, int& y);
   // The selection [x0, x1) × [y0, y1) in picture pixels, shown as a dashed outline that
@@ -124,6 +132,11 @@ class XANMMediaImage2DViewer : public XANViewer {
   static XANViz2DViewer* CreateInnerViewer(const XANString& identifier, int width, int height,
                                            unsigned long viewerStyle);
   void RefreshView(unsigned char navigatorFlag);
+  // Makes picture the source, holding a reference to it.
+  void HoldSource(XANPixelImage* picture);
+  // ShowChange's redraw of only what changed; false when the view cannot tell (nothing drawn).
+  bool RedrawChange(const XANPixelImage* picture, unsigned long long before, const int* rectangles,
+                    int count);
   // One axis of a zoom: picture size n, view size v, factor z. scrolls: the picture is larger
   // than the view along it (else it is shown whole from origin 0).
   static void FitAxis(int n, int v, int z, int& visible, int& display, bool& scrolls);
@@ -182,6 +195,14 @@ class XANMMediaImage2DViewer : public XANViewer {
   XANPixelImage* SourceImage = nullptr;     // one reference held while it is the source
   XANPixelImage* DisplayedImage = nullptr;  // owned
   XANMMediaImageRGBARep* Rep = nullptr;     // owned
+  // What DisplayedImage shows (compared, never read): the source and its change stamp, the
+  // view (zoom, origin, display size) and the cut resampled (x0, y0, x1, y1, width, height),
+  // or a window onto the source at 1:1. ShownSource null: not known.
+  const XANPixelImage* ShownSource = nullptr;
+  unsigned long long ShownStamp = 0;
+  int ShownView[5] = {};
+  int ShownCut[6] = {};
+  bool ShownWindow = false;
   int VW = 0;
   int VH = 0;
   int W = 1;

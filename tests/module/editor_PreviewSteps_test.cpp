@@ -2,7 +2,8 @@
 // the view shows exactly the working picture with the one current shape on it, whether the
 // shapes run off the picture's edges, shrink, jump or cross, at every zoom. A commit or a
 // command between gestures makes the next gesture start from the changed picture, and an open
-// navigator follows every step exactly.
+// navigator keeps the working picture while a shape is dragged and shows it exactly once the
+// shape lands.
 
 #include <gtest/gtest.h>
 
@@ -149,12 +150,13 @@ TEST_P(PreviewStepsTest, AChangeBetweenGesturesIsNotUndoneByTheNextPreview) {
   ASSERT_TRUE(Host().ReleaseAt(12, 0));
 }
 
-// With the navigator open, it follows each preview by the navigator pixels the change falls
-// in: after every drag and at the release it shows exactly a fresh resample of what the viewer
-// shows. The picture's sides are no multiple of the navigator's, so the partial pixels count.
+// With the navigator open, a shape being dragged is provisional: the navigator goes on showing
+// the working picture, untouched, and at the release it shows exactly a fresh resample of the
+// picture with the shape. The picture's sides are no
+// multiple of the navigator's, so the partial pixels count.
 using PreviewStepsNavigatorTest = EditorHostTest;
 
-TEST_F(PreviewStepsNavigatorTest, TheNavigatorFollowsEveryPreviewExactly) {
+TEST_F(PreviewStepsNavigatorTest, TheNavigatorShowsEachShapeExactlyWhenItLands) {
   XANPixelImage* picture = MakeFilledPicture(430, 310, XANPixelImage::kRGBA, 0);
   ASSERT_NE(picture, nullptr);
   XANMMIHelperRGBA helper(picture);
@@ -177,7 +179,7 @@ TEST_F(PreviewStepsNavigatorTest, TheNavigatorFollowsEveryPreviewExactly) {
     ASSERT_TRUE(Host().PressAt(20, 20));
     for (const auto& d : {std::pair{400, 300}, {30, 290}, {21, 21}, {420, 25}, {200, 150}}) {
       ASSERT_TRUE(Host().DragTo(d.first, d.second));
-      expectExact(Host().Frame()->GetPreviewImage(), "dragging");
+      expectExact(Host().WorkingPicture(), "dragging");
     }
     ASSERT_TRUE(Host().ReleaseAt(200, 150));
     expectExact(Host().WorkingPicture(), "released");

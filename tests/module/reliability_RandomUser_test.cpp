@@ -3,8 +3,9 @@
 // close boxes on any window, file choices and answers to questions, over every window the
 // editor opens. When the editor ends, a new one (picture or icon) takes its place. After every
 // event the editor must be consistent: its working picture exists, is RGBA and has the size
-// the frame and the title give; the title's mark says whether the picture is modified; and no
-// dialog pointer of the edit frame names a destroyed dialog.
+// the frame and the title give; the title's mark says whether the picture is modified; no
+// dialog pointer of the edit frame names a destroyed dialog; and the view, which redraws only
+// what each change touched, is exactly what a redraw of the whole view gives.
 //
 // The same seed replays the same events (a failure prints it, with the last events):
 //   XAN_RANDOM_USER_SEED=<seed> XAN_RANDOM_USER_EVENTS=<count> module_tests
@@ -45,6 +46,7 @@
 #include "platform/toolkit/XANDlgSpinner.h"
 #include "platform/viewer/XANKeybdEvent.h"
 #include "platform/viewer/XANViewer.h"
+#include "platform/viewer/XANViz2DViewer.h"
 #include "tests/support/EditorHost.h"
 #include "viewing/XANMMediaImage2DViewer.h"
 
@@ -52,8 +54,10 @@ namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr long kEventsPerSeed = 25000;
+constexpr long kViewCheckEvery = 8;  // a whole redraw costs more than an event here
 #else
 constexpr long kEventsPerSeed = 5000;
+constexpr long kViewCheckEvery = 1;
 #endif
 
 class RandomUser : public EditorHostTest, public ::testing::WithParamInterface<unsigned> {
@@ -325,6 +329,8 @@ class RandomUser : public EditorHostTest, public ::testing::WithParamInterface<u
             std::to_string(x1) + "," + std::to_string(y1) + " does not lie on " + size;
       return false;
     }
+    if (eventsChecked_++ % kViewCheckEvery == 0 && !SameAsWholeRedraw(frame->GetViewer(), why))
+      return false;
     const struct {
       const char* name;
       const XANCommand* pointer;
@@ -353,6 +359,19 @@ class RandomUser : public EditorHostTest, public ::testing::WithParamInterface<u
     return true;
   }
 
+  // The view as shown, then redrawn whole from the picture it shows: the same pixels.
+  static bool SameAsWholeRedraw(XANMMediaImage2DViewer* viewer, std::string& why) {
+    if (!viewer || !viewer->GetMainViewer() || !viewer->GetSourceImage()) return true;
+    const XANPixelImage* framebuffer = viewer->GetMainViewer()->GetFramebuffer();
+    XANPixelImage* shown = framebuffer ? framebuffer->Duplicate() : nullptr;
+    if (!shown) return true;
+    viewer->SetImage(const_cast<XANPixelImage*>(viewer->GetSourceImage()), 0);
+    const bool same = SamePixels(shown, viewer->GetMainViewer()->GetFramebuffer());
+    shown->Release();
+    if (!same) why = "the view differs from a whole redraw of it";
+    return same;
+  }
+
   void CountWindows(XANCommand* command, std::map<std::string, int>& windows) {
     for (int i = 0; i < command->GetChildCount(); ++i) {
       XANCommand* child = command->GetChild(i);
@@ -367,6 +386,7 @@ class RandomUser : public EditorHostTest, public ::testing::WithParamInterface<u
 
   unsigned seed_ = 0;
   long events_ = 0;
+  long eventsChecked_ = 0;
   std::mt19937 random_;
   std::deque<std::string> recent_;
   std::set<std::string> windowsSeen_;
