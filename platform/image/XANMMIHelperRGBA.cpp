@@ -1,5 +1,6 @@
 #include "platform/image/XANMMIHelperRGBA.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -332,6 +333,38 @@ XANMMIHelperRGBA::XANMMIHelperRGBA(XANPixelImage* image) : image_(image) {
   }
 }
 
+XANMMIHelperRGBA::XANMMIHelperRGBA(XANPixelImage* view, int width, int height, int x0, int y0,
+                                   int step)
+    : image_(view), view_(true), step_(step > 1 ? step : 1), originX_(x0), originY_(y0) {
+  if (image_ && image_->GetFormat() == XANPixelImage::kRGBA && width > 0 && height > 0) {
+    width_ = width;
+    height_ = height;
+    viewW_ = image_->GetWidth();
+    viewH_ = image_->GetHeight();
+  }
+}
+
+namespace {
+long long FloorDiv(long long a, long long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+}  // namespace
+
+unsigned char* XANMMIHelperRGBA::ViewPixel(long long x, long long y) const {
+  const long long step = step_;
+  const long long dx = x - originX_, dy = y - originY_;
+  if (dx < 0 || dy < 0 || dx % step != 0 || dy % step != 0) return nullptr;
+  const long long i = dx / step, j = dy / step;
+  if (i >= viewW_ || j >= viewH_) return nullptr;
+  return pixels_ + (static_cast<std::size_t>(j) * static_cast<std::size_t>(viewW_) +
+                    static_cast<std::size_t>(i)) *
+                       4;
+}
+
+bool XANMMIHelperRGBA::Shown(long long a, long long b, long long origin) const {
+  if (!view_) return true;
+  const long long step = step_;
+  return FloorDiv(b - origin, step) >= -FloorDiv(origin - a, step);
+}
+
 // The pixels are fetched for every operation rather than kept from construction: a sub-image
 // taken between two calls (the viewer showing the picture) shares the buffer, and asking again
 // gives this picture its own copy before it is written.
@@ -343,7 +376,9 @@ unsigned char* XANMMIHelperRGBA::Pixels() {
 
 inline void XANMMIHelperRGBA::Put(int x, int y, unsigned int color) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  unsigned char* p = pixels_ + (static_cast<std::size_t>(y) * width_ + x) * 4;
+  unsigned char* p =
+      !view_ ? pixels_ + (static_cast<std::size_t>(y) * width_ + x) * 4 : ViewPixel(x, y);
+  if (!p) return;
   p[0] = static_cast<unsigned char>(color);
   p[1] = static_cast<unsigned char>(color >> 8);
   p[2] = static_cast<unsigned char>(color >> 16);
@@ -359,6 +394,18 @@ void XANMMIHelperRGBA::Span(long long x0, long long x1, long long y, unsigned in
   unsigned char c[4] = {static_cast<unsigned char>(color), static_cast<unsigned char>(color >> 8),
                         static_cast<unsigned char>(color >> 16),
                         static_cast<unsigned char>(color >> 24)};
+  if (view_) {
+    // The shown pixels of the span: every step-th from the first shown one.
+    const long long step = step_;
+    const long long dy = y - originY_;
+    if (dy < 0 || dy % step != 0 || dy / step >= viewH_) return;
+    long long i0 = -FloorDiv(originX_ - x0, step), i1 = FloorDiv(x1 - originX_, step);
+    if (i0 < 0) i0 = 0;
+    if (i1 >= viewW_) i1 = viewW_ - 1;
+    unsigned char* row = pixels_ + static_cast<std::size_t>(dy / step) * viewW_ * 4;
+    for (long long i = i0; i <= i1; ++i) std::memcpy(row + static_cast<std::size_t>(i) * 4, c, 4);
+    return;
+  }
   unsigned char* p =
       pixels_ + (static_cast<std::size_t>(y) * width_ + static_cast<std::size_t>(x0)) * 4;
   for (long long x = x0; x <= x1; ++x, p += 4) std::memcpy(p, c, 4);
@@ -426,7 +473,35 @@ void XANMMIHelperRGBA::Line(int x0, int y0, int x1, int y1, unsigned int color, 
     if (major0 - hi > iFirst) iFirst = major0 - hi;
     if (major0 - lo < iLast) iLast = major0 - lo;
   }
+  // On a reduced view a step whose brush reaches no shown row or column draws nothing.
+  int reach[4] = {-kBrushReach, kBrushReach, -kBrushReach, kBrushReach};
+  if (view_ && brush != XANMMIAirbrush) {
+    Offset offsets[25];
+    const int count = Footprint(brush, offsets);
+    reach[0] = reach[2] = 0;
+    reach[1] = reach[3] = 0;
+    for (int k = 0; k < count; ++k) {
+      reach[0] = std::min<int>(reach[0], offsets[k].dx);
+      reach[1] = std::max<int>(reach[1], offsets[k].dx);
+      reach[2] = std::min<int>(reach[2], offsets[k].dy);
+      reach[3] = std::max<int>(reach[3], offsets[k].dy);
+    }
+  }
+  // The steps whose brush meets a shown row (y-major) or column (x-major): with r the distance
+  // from the brush's far edge back to a shown coordinate, those with r <= its width. r moves by
+  // one a step, so the others are skipped over without a division each.
+  const long long width = xMajor ? reach[1] - reach[0] : reach[3] - reach[2];
+  const long long far = xMajor ? reach[1] : reach[3];
+  const long long origin = xMajor ? originX_ : originY_;
   for (long long i = iFirst; i <= iLast; ++i) {
+    if (view_) {
+      const long long major = major0 + sMajor * i;
+      const long long r = ((major + far - origin) % step_ + step_) % step_;
+      if (r > width) {
+        i += (sMajor > 0 ? step_ - r : r - width) - 1;
+        continue;
+      }
+    }
     // round(i·m/n) without overflow: i, m < 2^33, so the product fits in 128 bits.
     long long off = 0;
     if (n > 0)
@@ -436,6 +511,9 @@ void XANMMIHelperRGBA::Line(int x0, int y0, int x1, int y1, unsigned int color, 
     const long long px = xMajor ? major : minor, py = xMajor ? minor : major;
     if (px < -kBrushReach || py < -kBrushReach || px > width_ + kBrushReach ||
         py > height_ + kBrushReach)
+      continue;
+    if (view_ && !(xMajor ? Shown(py + reach[2], py + reach[3], originY_)
+                          : Shown(px + reach[0], px + reach[1], originX_)))
       continue;
     Stamp(static_cast<int>(px), static_cast<int>(py), color, brush);
   }
@@ -518,7 +596,7 @@ void XANMMIHelperRGBA::Draw(const XANMMIRectangle2DP& r) {
 void XANMMIHelperRGBA::Fill(int x, int y, unsigned int color) { Fill(x, y, color, 0); }
 
 void XANMMIHelperRGBA::Fill(int x, int y, unsigned int color, int tolerance) {
-  if (!Pixels() || x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  if (view_ || !Pixels() || x < 0 || y < 0 || x >= width_ || y >= height_) return;
   const std::uint32_t target = LoadWord(pixels_ + (static_cast<std::size_t>(y) * width_ + x) * 4);
   const std::uint32_t paint = color;
   if (tolerance <= 0) {
@@ -539,7 +617,7 @@ void XANMMIHelperRGBA::Fill(int x, int y, unsigned int color, int tolerance) {
 }
 
 void XANMMIHelperRGBA::FillSimilar(int x, int y, unsigned int color, int tolerance) {
-  if (!Pixels() || x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  if (view_ || !Pixels() || x < 0 || y < 0 || x >= width_ || y >= height_) return;
   const std::uint32_t target = LoadWord(pixels_ + (static_cast<std::size_t>(y) * width_ + x) * 4);
   const std::uint32_t paint = color;
   const std::size_t count = static_cast<std::size_t>(width_) * height_;
@@ -555,7 +633,7 @@ void XANMMIHelperRGBA::FillSimilar(int x, int y, unsigned int color, int toleran
 }
 
 unsigned int XANMMIHelperRGBA::Pick(int x, int y) const {
-  if (width_ <= 0 || x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+  if (view_ || width_ <= 0 || x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
   const unsigned char* p =
       image_->GetPixelsToRead() + (static_cast<std::size_t>(y) * width_ + x) * 4;
   return static_cast<unsigned int>(p[0]) | static_cast<unsigned int>(p[1]) << 8 |

@@ -50,6 +50,12 @@ class XANPixelImage;
 class XANMMIHelperRGBA {
  public:
   explicit XANMMIHelperRGBA(XANPixelImage* image);
+  // For a reduced view of a width × height picture, whose pixel (i, j) shows the picture's
+  // pixel (x0 + i·step, y0 + j·step): every drawing call draws as on that picture but writes
+  // only the pixels the view shows, into view (RGBA), so that the view shows what it would show
+  // of the picture drawn on, at a cost in proportion to the view's pixels. Fill, FillSimilar and
+  // Pick need the whole picture: they do nothing here (Pick answers 0). A step below 1 is 1.
+  XANMMIHelperRGBA(XANPixelImage* view, int width, int height, int x0, int y0, int step);
   XANMMIHelperRGBA(const XANMMIHelperRGBA&) = delete;
   XANMMIHelperRGBA& operator=(const XANMMIHelperRGBA&) = delete;
 
@@ -88,8 +94,20 @@ class XANMMIHelperRGBA {
   void Put(int x, int y, unsigned int color);
   void Span(long long x0, long long x1, long long y, unsigned int color);
   void Stamp(int x, int y, unsigned int color, int brush);
+  // For a reduced view: the picture's pixel (x, y) (inside the picture) as the view's, or null
+  // when the view does not show it.
+  unsigned char* ViewPixel(long long x, long long y) const;
+  // For a reduced view: whether some picture coordinate in [a, b] is shown along an axis whose
+  // shown coordinates are origin + k·step.
+  bool Shown(long long a, long long b, long long origin) const;
 
   XANPixelImage* image_;
   unsigned char* pixels_ = nullptr;
-  int width_ = 0, height_ = 0;
+  int width_ = 0, height_ = 0;  // the picture drawn on
+  // A reduced view: the target is viewW_ × viewH_, showing every step_-th pixel from
+  // (originX_, originY_).
+  bool view_ = false;
+  int step_ = 1;
+  long long originX_ = 0, originY_ = 0;
+  int viewW_ = 0, viewH_ = 0;
 };

@@ -82,6 +82,15 @@ void XANViewer::DrawRegion(long long x0, long long y0, long long x1, long long y
   if (blackBox_) blackBox_->FramebufferChanged();
 }
 
+void XANViewer::DrawRegions(const long long* regions, int count) {
+  if (!inner_ || count <= 0) return;
+  for (int k = 0; k < count; ++k) {
+    const long long* r = regions + static_cast<std::size_t>(k) * 4;
+    inner_->DrawRegion(r[0], r[1], r[2], r[3]);
+  }
+  if (blackBox_) blackBox_->FramebufferChanged();
+}
+
 void XANViewer::ReframeOn(double xmin, double xmax, double ymin, double ymax) {
   if (inner_) inner_->ReframeOn(xmin, xmax, ymin, ymax);
 }

@@ -117,6 +117,8 @@ class XANViewer : public XANDlgFrame {
   void Draw();  // renders and tells the presenter the drawing area changed
   // Draw for the framebuffer pixels [x0, x1) × [y0, y1) only; the rest stays as it is.
   void DrawRegion(long long x0, long long y0, long long x1, long long y1);
+  // The same for count such regions (x0, y0, x1, y1 each), the presenter told once.
+  void DrawRegions(const long long* regions, int count);
   void ReframeOn(double xmin, double xmax, double ymin, double ymax);
   void SetBackgroundColor(float r, float g, float b, float a = 1.0f);
   void SetGraduatedBackground(int on);

@@ -429,3 +429,83 @@ TEST(RasterTest, DrawingAfterASubImageWasCutLeavesTheSubImageAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+// Drawing on a reduced view of a picture writes exactly the pixels the view would show of the
+// picture drawn on: every call, every brush, shapes that run off the picture and off the view,
+// at several steps and view origins, views that show only part of the picture.
+TEST(RasterTest, DrawingOnAReducedViewShowsWhatDrawingOnThePictureWould) {
+  const int w = 61, h = 47;
+  using Draw = void (*)(XANMMIHelperRGBA&);
+  const struct {
+    const char* name;
+    Draw draw;
+  } calls[] = {
+      {"lines",
+       [](XANMMIHelperRGBA& g) {
+         for (int brush = 0; brush <= XANMMIAirbrush; ++brush)
+           g.Line(3 + brush, 2, 58 - 2 * brush, 44 - brush, kInk + static_cast<unsigned>(brush),
+                  brush);
+         g.Line(-20, 10, 80, 12, kInk, XANMMISquare3);
+         g.Line(30, -9, 31, 60, kInk, XANMMILine6);
+       }},
+      {"brushes and dots",
+       [](XANMMIHelperRGBA& g) {
+         for (int brush = 0; brush <= XANMMIAirbrush; ++brush)
+           g.Brush(4 * brush, 3 * brush, kInk, brush);
+         g.Plot(0, 0, kInk);
+         g.Plot(60, 46, kInk);
+       }},
+      {"rectangles",
+       [](XANMMIHelperRGBA& g) {
+         XANMMIRectangle2DP r;
+         r.x0 = 50, r.y0 = 40, r.x1 = 2, r.y1 = -3, r.color = kInk;
+         g.Draw(r);
+         r.x0 = 10, r.y0 = 10, r.x1 = 70, r.y1 = 30, r.filled = 1;
+         g.Draw(r);
+       }},
+      {"ellipses",
+       [](XANMMIHelperRGBA& g) {
+         g.Ellipse(30, 23, 25, 18, kInk, 0);
+         g.Ellipse(5, 40, 12, 9, kInk, 1);
+         g.Ellipse(40, 10, 0, 7, kInk, 0);
+       }},
+      {"clear", [](XANMMIHelperRGBA& g) { g.Clear(kInk); }},
+  };
+  const struct {
+    int x0, y0, step, viewW, viewH;
+  } views[] = {{0, 0, 2, 30, 23}, {0, 0, 3, 20, 15}, {5, 3, 4, 14, 11}, {7, 2, 10, 5, 4},
+               {10, 9, 3, 9, 6},  {0, 0, 1, 61, 47}, {4, 4, 1, 20, 30}};
+  for (const auto& v : views) {
+    for (const auto& c : calls) {
+      SCOPED_TRACE(std::string(c.name) + " step " + std::to_string(v.step) + " from " +
+                   std::to_string(v.x0) + "," + std::to_string(v.y0));
+      ImageRef picture(Blank(w, h));
+      XANMMIHelperRGBA(picture.get()).Clear(kPaper);
+      ImageRef view(Blank(v.viewW, v.viewH));
+      XANMMIHelperRGBA(view.get()).Clear(kPaper);
+      XANMMIHelperRGBA onPicture(picture.get());
+      c.draw(onPicture);
+      XANMMIHelperRGBA onView(view.get(), w, h, v.x0, v.y0, v.step);
+      c.draw(onView);
+      for (int j = 0; j < v.viewH; ++j)
+        for (int i = 0; i < v.viewW; ++i) {
+          const int x = v.x0 + i * v.step, y = v.y0 + j * v.step;
+          const unsigned int want =
+              x < w && y < h ? XANMMIHelperRGBA(picture.get()).Pick(x, y) : kPaper;
+          ASSERT_EQ(XANMMIHelperRGBA(view.get()).Pick(i, j), want)
+              << "view pixel " << i << "," << j;
+        }
+    }
+  }
+  // What needs the whole picture does nothing on a view.
+  ImageRef view(Blank(4, 4));
+  XANMMIHelperRGBA onView(view.get(), 40, 40, 0, 0, 10);
+  onView.Fill(0, 0, kInk);
+  onView.FillSimilar(0, 0, kInk, 255);
+  EXPECT_EQ(XANMMIHelperRGBA(view.get()).Pick(0, 0), 0u);
+  EXPECT_EQ(onView.Pick(0, 0), 0u);
+}
+
+}  // namespace
