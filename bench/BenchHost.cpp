@@ -46,6 +46,11 @@ XANMMediaImage2DViewer* BenchHost::Viewer() const {
 
 bool BenchHost::OpenNavigator() { return driver_.Click("Editor/Frame/Viewer/IconFrame/Navigator"); }
 
+bool BenchHost::FitInSquareView() {
+  return driver_.ResizeView("Editor/Frame/Viewer", 520, 520) &&
+         driver_.Click("Editor/Frame/Viewer/IconFrame/ZoomBest");
+}
+
 bool BenchHost::ChooseBrushAtOneToOne() {
   const bool chosen = ChooseTool("EditMode/Brush") && ChooseTool("Brushes/Point3");
   SetZoom(1);

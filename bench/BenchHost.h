@@ -20,6 +20,9 @@ class BenchHost : public EditorGestures {
   XANMMediaImageDlgEdit* Launch(const XANPixelImage& picture);
   XANMMediaImage2DViewer* Viewer() const override;
   bool OpenNavigator();
+  // The preview cases' view: 520 x 520 at the best zoom, where every side from 512 up is shown
+  // 512 x 512 (1:1 at 512, 1:8 at 4096), so that sizes differ only in the picture.
+  bool FitInSquareView();
   // The Brush with the three-pixel point, at 1:1: how the brush cases draw.
   bool ChooseBrushAtOneToOne();
 

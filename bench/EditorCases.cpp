@@ -56,13 +56,15 @@ void CountPixels(benchmark::State& state, BenchHost& host, int side) {
       viewer ? static_cast<double>(viewer->GetWidth()) * viewer->GetHeight() : 0.0;
 }
 
-// One drag of the Line tool in an editor at its best zoom, with the navigator open.
+// One drag of the Line tool at the best zoom of the square view (see FitInSquareView), with
+// the navigator open.
 void BM_PreviewDrag(benchmark::State& state) {
   const int side = static_cast<int>(state.range(0));
   XANPixelImage* picture = MakeUniformPicture(side, kWhite);
   BenchHost host;
-  if (!picture || !host.Launch(*picture) || !host.ChooseTool("EditMode/Line") ||
-      !host.OpenNavigator() || !host.PressAt(side / 4, side / 4)) {
+  if (!picture || !host.Launch(*picture) || !host.FitInSquareView() ||
+      !host.ChooseTool("EditMode/Line") || !host.OpenNavigator() ||
+      !host.PressAt(side / 4, side / 4)) {
     state.SkipWithError("the editor could not be set up");
   }
   host.Swing(state, side);

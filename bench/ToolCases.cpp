@@ -21,8 +21,9 @@ void BM_PreviewDragButtons(benchmark::State& state) {
   const int side = static_cast<int>(state.range(0));
   XANPixelImage* picture = MakeUniformPicture(side, kWhite);
   BenchHost host;
-  if (!picture || !host.Launch(*picture) || !host.ChooseTool("EditMode/Line") ||
-      !host.OpenNavigator() || !host.PressAt(side / 4, side / 4, kRight, XANModCtrl)) {
+  if (!picture || !host.Launch(*picture) || !host.FitInSquareView() ||
+      !host.ChooseTool("EditMode/Line") || !host.OpenNavigator() ||
+      !host.PressAt(side / 4, side / 4, kRight, XANModCtrl)) {
     state.SkipWithError("the editor could not be set up");
   }
   host.Swing(state, side, XANModCtrl);

@@ -16,6 +16,7 @@
 //   XANMMediaImageDlgFrmEditSelection.cpp the selection, its keys, the picture's geometry
 
 #include <memory>
+#include <vector>
 
 #include "common/XANMMediaImageEditTypes.h"
 #include "editframe/XANEditHistory.h"
@@ -38,6 +39,7 @@ class XANMMediaImageDlgFrmPalette;
 class XANMMediaImageDlgFrmPreview;
 class XANMMediaImageDlgFrmToolBar;
 class XANMMediaImageDlgInfo;
+class XANMMIHelperRGBA;
 class XANPixelImage;
 
 class XANMMediaImageDlgFrmEdit : public XANDlgFrame {
@@ -244,6 +246,16 @@ class XANMMediaImageDlgFrmEdit : public XANDlgFrame {
   // global: a fill of every similar pixel (Shift+click with Fill).
   void Render(const XANMMediaImageTool& tool, XANPixelImage* target, bool mark,
               bool global = false);
+  void Render(const XANMMediaImageTool& tool, XANMMIHelperRGBA& helper, bool mark,
+              bool global = false);
+  // A shape's preview drawn straight on a reduced view, with no copy of the picture: what it
+  // costs follows the view, not the picture. False when the viewer cannot (then the preview
+  // is drawn on the scratch copy).
+  bool ShowProvisionalShape(const XANMMediaImageTool& tool, bool mark);
+  // The rectangles (picture pixels, four ints each) the preview may draw in, for a view that
+  // shows every step-th row: a line as bands of rows.
+  void ProvisionalArea(const XANMMediaImageTool& tool, bool mark, int step,
+                       std::vector<int>& out) const;
   XANToolStroke MakeStroke(bool mark) const;
   // What the tool's render function may write for the current anchor and point.
   XANEditArea AreaOf(const XANMMediaImageTool& tool, bool mark, bool global = false) const;
@@ -334,6 +346,7 @@ class XANMMediaImageDlgFrmEdit : public XANDlgFrame {
   // The rectangles changed on PreviewImage in this event (four ints each; -1: unknown, the
   // viewer redraws it all) and its change stamp before them.
   std::unique_ptr<int[]> ScratchChanges;
+  std::vector<int> ProvisionalRects;  // kept between events: no allocation at each
   int ScratchChangeCount = -1, ScratchChangeCapacity = 0;
   unsigned long long ScratchChangeStamp = 0;
   XANMMediaImageDlgFrmPreview* PreviewFrame = nullptr;

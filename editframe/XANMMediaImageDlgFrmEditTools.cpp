@@ -245,10 +245,102 @@ XANToolStroke XANMMediaImageDlgFrmEdit::MakeStroke(bool mark) const {
 void XANMMediaImageDlgFrmEdit::Render(const XANMMediaImageTool& tool, XANPixelImage* target,
                                       bool mark, bool global) {
   if (!tool.render) return;
+  XANMMIHelperRGBA helper(target);
+  Render(tool, helper, mark, global);
+}
+
+void XANMMediaImageDlgFrmEdit::Render(const XANMMediaImageTool& tool, XANMMIHelperRGBA& helper,
+                                      bool mark, bool global) {
+  if (!tool.render) return;
   XANToolStroke stroke = MakeStroke(mark);
   stroke.global = global;
-  XANMMIHelperRGBA helper(target);
   tool.render(helper, stroke);
+}
+
+bool XANMMediaImageDlgFrmEdit::ShowProvisionalShape(const XANMMediaImageTool& tool, bool mark) {
+  // The icon preview beside the view shows the whole picture: it needs the scratch copy.
+  if (!Viewer || !Image || PreviewFrame || !tool.render) return false;
+  const int zoom = Viewer->GetZoomFactor();
+  if (zoom > -2) return false;
+  ProvisionalArea(tool, mark, -zoom, ProvisionalRects);
+  return Viewer->ShowProvisional(
+      Image, [&](XANMMIHelperRGBA& helper) { Render(tool, helper, mark); }, ProvisionalRects.data(),
+      static_cast<int>(ProvisionalRects.size() / 4));
+}
+
+void XANMMediaImageDlgFrmEdit::ProvisionalArea(const XANMMediaImageTool& tool, bool mark, int step,
+                                               std::vector<int>& out) const {
+  out.clear();
+  auto add = [&](long long x0, long long y0, long long x1, long long y1) {
+    // Half-open, clipped to the picture (so that it fits in ints).
+    x0 = std::max(x0, 0LL);
+    y0 = std::max(y0, 0LL);
+    x1 = std::min<long long>(x1, ImageWidth);
+    y1 = std::min<long long>(y1, ImageHeight);
+    if (x0 >= x1 || y0 >= y1) return;
+    const int r[4] = {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1),
+                      static_cast<int>(y1)};
+    out.insert(out.end(), r, r + 4);
+  };
+  const long long ax = AnchorX, ay = AnchorY, cx = CurrentX, cy = CurrentY;
+  auto box = [&](long long margin) {
+    add(std::min(ax, cx) - margin, std::min(ay, cy) - margin, std::max(ax, cx) + margin + 1,
+        std::max(ay, cy) + margin + 1);
+  };
+  const long long reach = BrushReach(BrushShape);
+  if (mark) {
+    add(ax - reach - 1, ay - reach - 1, ax + reach + 2, ay + reach + 2);
+    return;
+  }
+  switch (tool.mode) {
+    case EditMode::Line:
+    case EditMode::MultiLine: {
+      if (ay == cy) {
+        box(reach + 1);
+        break;
+      }
+      // Row y holds stamps of the line's rows y - reach to y + reach, each rounded by at most
+      // half a step: a band of rows is covered by the line's x over the rows one beyond that,
+      // grown by the reach and 2 for the rounding (x is monotonic along the line).
+      const long long low = std::min(ay, cy), high = std::max(ay, cy);
+      const long long from = std::max(low - reach - 1, 0LL);
+      const long long to = std::min(high + reach + 1, static_cast<long long>(ImageHeight) - 1);
+      const double slope = static_cast<double>(cx - ax) / static_cast<double>(cy - ay);
+      const double limit = static_cast<double>(ImageWidth) + static_cast<double>(reach) + 4;
+      auto xAt = [&](long long t) {
+        const double x = static_cast<double>(ax) + static_cast<double>(t - ay) * slope;
+        return static_cast<long long>(std::max(-limit, std::min(limit, x)));
+      };
+      const long long band = 4LL * step;
+      for (long long b0 = from; b0 <= to; b0 += band) {
+        const long long b1 = std::min(b0 + band - 1, to);
+        const long long t0 = std::max(low, b0 - reach - 1), t1 = std::min(high, b1 + reach + 1);
+        const long long a = xAt(t0), b = xAt(t1);
+        add(std::min(a, b) - reach - 2, b0, std::max(a, b) + reach + 3, b1 + 1);
+      }
+      break;
+    }
+    case EditMode::Rect:
+      if (FillStyle == FillMode::Solid || FillStyle == FillMode::Both) {
+        box(1);
+      } else {
+        // The frame's four sides, each grown by 1.
+        const long long x0 = std::min(ax, cx), x1 = std::max(ax, cx);
+        const long long y0 = std::min(ay, cy), y1 = std::max(ay, cy);
+        add(x0 - 1, y0 - 1, x1 + 2, y0 + 2);
+        add(x0 - 1, y1 - 1, x1 + 2, y1 + 2);
+        add(x0 - 1, y0 - 1, x0 + 2, y1 + 2);
+        add(x1 - 1, y0 - 1, x1 + 2, y1 + 2);
+      }
+      break;
+    case EditMode::Ellipse:
+      // The ellipse lies within the rectangle of the drag (its centre and half-sizes truncate).
+      box(1);
+      break;
+    default:
+      box(kBrushReach);
+      break;
+  }
 }
 
 XANEditArea XANMMediaImageDlgFrmEdit::AreaOf(const XANMMediaImageTool& tool, bool mark,
@@ -346,6 +438,10 @@ void XANMMediaImageDlgFrmEdit::ReadCurrentPoint(const XANMMediaImageTool& tool,
 void XANMMediaImageDlgFrmEdit::StartShape(const XANMMediaImageTool& tool,
                                           const XAN2DIndication& point) {
   ReadPoint(point, AnchorX, AnchorY);
+  if (ShowProvisionalShape(tool, true)) {
+    FirstPoint = 0;
+    return;
+  }
   XANPixelImage* scratch = MakeScratchCopy();
   if (!scratch) return;
   // The start mark lives on the scratch copy only.
@@ -358,6 +454,7 @@ void XANMMediaImageDlgFrmEdit::StartShape(const XANMMediaImageTool& tool,
 void XANMMediaImageDlgFrmEdit::PreviewShape(const XANMMediaImageTool& tool,
                                             const XAN2DIndication& point) {
   ReadCurrentPoint(tool, point);
+  if (ShowProvisionalShape(tool, false)) return;
   XANPixelImage* scratch = MakeScratchCopy();
   if (!scratch) return;
   KeepScratchFor(tool, false);

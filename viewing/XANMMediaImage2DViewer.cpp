@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/image/XANMMIHelperRGBA.h"
 #include "platform/image/XANPixelImage.h"
 #include "platform/toolkit/XANDlgEditor.h"
 #include "platform/toolkit/XANDlgFrame.h"
@@ -180,47 +181,121 @@ void XANMMediaImage2DViewer::ShowChange(XANPixelImage* picture, unsigned long lo
   UpdateNavigator(withNavigator ? 1 : 0);
 }
 
-bool XANMMediaImage2DViewer::RedrawChange(const XANPixelImage* picture, unsigned long long before,
-                                          const int* rectangles, int count) {
+bool XANMMediaImage2DViewer::ShowsAsIs(const XANPixelImage* picture,
+                                       unsigned long long stamp) const {
   XANViz2DViewer* inner = GetMainViewer();
-  if (!picture || picture != SourceImage || picture != ShownSource || before != ShownStamp ||
-      count < 0 || (count > 0 && !rectangles) || !DisplayedImage || !Rep || !inner)
+  if (!picture || picture != SourceImage || picture != ShownSource || stamp != ShownStamp ||
+      !DisplayedImage || !Rep || !inner)
     return false;
   const int view[5] = {Zoom, OriginX, OriginY, DisplayWidth, DisplayHeight};
   if (!std::equal(view, view + 5, ShownView)) return false;
   // The display picture is drawn one pixel a framebuffer pixel from the model origin.
   const XANViewpoint viewpoint = inner->GetViewpoint();
-  if (viewpoint.GetScaleX() != 1.0 || viewpoint.GetScaleY() != 1.0) return false;
-  int changed[4] = {0, 0, 0, 0};
-  if (ShownWindow) {
-    // A window shows the picture's own pixels: only the framebuffer is behind.
-    changed[0] = changed[1] = INT_MAX;
-    changed[2] = changed[3] = INT_MIN;
-    for (int k = 0; k < count; ++k) {
-      const int* r = rectangles + static_cast<std::size_t>(k) * 4;
-      const int x0 = std::max(r[0] - OriginX, 0), y0 = std::max(r[1] - OriginY, 0);
-      const int x1 = std::min(r[2] - OriginX, DisplayedImage->GetWidth());
-      const int y1 = std::min(r[3] - OriginY, DisplayedImage->GetHeight());
-      if (x0 >= x1 || y0 >= y1) continue;
-      changed[0] = std::min(changed[0], x0);
-      changed[1] = std::min(changed[1], y0);
-      changed[2] = std::max(changed[2], x1);
-      changed[3] = std::max(changed[3], y1);
-    }
-    if (changed[0] > changed[2]) changed[0] = changed[1] = changed[2] = changed[3] = 0;
-  } else if (!picture->UpdateZoomedSubImage(DisplayedImage, ShownCut[0], ShownCut[1], ShownCut[2],
-                                            ShownCut[3], ShownCut[4], ShownCut[5], rectangles,
-                                            count, changed)) {
+  return viewpoint.GetScaleX() == 1.0 && viewpoint.GetScaleY() == 1.0;
+}
+
+bool XANMMediaImage2DViewer::RedrawChange(const XANPixelImage* picture, unsigned long long before,
+                                          const int* rectangles, int count) {
+  if (count < 0 || (count > 0 && !rectangles) || !ShowsAsIs(picture, before)) return false;
+  // What changed, and what a provisional shape covers: both are the picture's again.
+  std::vector<int> all(rectangles, rectangles + static_cast<std::size_t>(count) * 4);
+  all.insert(all.end(), Provisional.begin(), Provisional.end());
+  const int n = static_cast<int>(all.size() / 4);
+  int changed[4];
+  if (!ShownWindow && !picture->UpdateZoomedSubImage(DisplayedImage, ShownCut[0], ShownCut[1],
+                                                     ShownCut[2], ShownCut[3], ShownCut[4],
+                                                     ShownCut[5], all.data(), n, changed)) {
     return false;
   }
   ShownStamp = picture->GetChangeStamp();
-  if (changed[0] >= changed[2] || changed[1] >= changed[3]) return true;
+  Provisional.clear();
+  Rep->Refresh(DisplayedImage);
+  DrawRectangles(all.data(), n);
+  return true;
+}
+
+bool XANMMediaImage2DViewer::ShowProvisional(const XANPixelImage* picture,
+                                             const std::function<void(XANMMIHelperRGBA&)>& draw,
+                                             const int* rectangles, int count) {
+  if (Zoom > -2 || ShownWindow || count < 0 || (count > 0 && !rectangles) || !picture ||
+      !ShowsAsIs(picture, picture->GetChangeStamp()))
+    return false;
+  // The view's pixel (i, j) must show exactly the picture's (x0 + i·step, y0 + j·step).
+  const int step = -Zoom;
+  int width = 0, height = 0;
+  picture->GetSize(width, height);
+  const int* cut = ShownCut;
+  if (cut[0] < 0 || cut[2] > width || cut[3] > height || cut[2] - cut[0] != cut[4] * step ||
+      cut[3] - cut[1] != cut[5] * step || DisplayedImage->GetWidth() != cut[4] ||
+      DisplayedImage->GetHeight() != cut[5])
+    return false;
+  std::vector<int> redraw = Provisional;
+  int changed[4];
+  if (!Provisional.empty() &&
+      !picture->UpdateZoomedSubImage(DisplayedImage, cut[0], cut[1], cut[2], cut[3], cut[4], cut[5],
+                                     Provisional.data(), static_cast<int>(Provisional.size() / 4),
+                                     changed))
+    return false;
+  Provisional.assign(rectangles, rectangles + static_cast<std::size_t>(count) * 4);
+  XANMMIHelperRGBA helper(DisplayedImage, width, height, cut[0], cut[1], step);
+  draw(helper);
+  redraw.insert(redraw.end(), Provisional.begin(), Provisional.end());
+  Rep->Refresh(DisplayedImage);
+  DrawRectangles(redraw.data(), static_cast<int>(redraw.size() / 4));
+  UpdateStatusLine();
+  return true;
+}
+
+void XANMMediaImage2DViewer::DrawRectangles(const int* rectangles, int count) {
+  XANViz2DViewer* inner = GetMainViewer();
+  if (!inner || !DisplayedImage || count <= 0) return;
+  // Display pixel i shows cut pixel ⌊i·sw/w⌋ along each axis (a window: i itself).
+  int sourceW = 0, sourceH = 0;
+  SourceImage->GetSize(sourceW, sourceH);
+  const long long cx = ShownWindow ? OriginX : ShownCut[0];
+  const long long cy = ShownWindow ? OriginY : ShownCut[1];
+  const long long sw = ShownWindow ? DisplayedImage->GetWidth()
+                                   : std::min(ShownCut[2], sourceW) - std::max(ShownCut[0], 0);
+  const long long sh = ShownWindow ? DisplayedImage->GetHeight()
+                                   : std::min(ShownCut[3], sourceH) - std::max(ShownCut[1], 0);
+  const long long w = ShownWindow ? sw : ShownCut[4], h = ShownWindow ? sh : ShownCut[5];
+  const long long keptW = DisplayedImage->GetWidth(), keptH = DisplayedImage->GetHeight();
+  if (sw <= 0 || sh <= 0 || w <= 0 || h <= 0) return;
+  auto first = [](long long from, long long n, long long m) {
+    from = std::max(from, 0LL);
+    return (std::min(from, n) * m + n - 1) / n;
+  };
+  // Bands of 8 display rows, each drawn as the columns its rectangles reach.
+  constexpr long long kRows = 8;
+  const std::size_t bands = static_cast<std::size_t>((keptH + kRows - 1) / kRows);
+  std::vector<long long> span(bands * 2);
+  for (std::size_t b = 0; b < bands; ++b) {
+    span[2 * b] = LLONG_MAX;
+    span[2 * b + 1] = LLONG_MIN;
+  }
+  for (int k = 0; k < count; ++k) {
+    const int* r = rectangles + static_cast<std::size_t>(k) * 4;
+    const long long i0 = first(r[0] - cx, sw, w), i1 = std::min(first(r[2] - cx, sw, w), keptW);
+    const long long j0 = first(r[1] - cy, sh, h), j1 = std::min(first(r[3] - cy, sh, h), keptH);
+    if (i0 >= i1 || j0 >= j1) continue;
+    for (long long b = j0 / kRows; b <= (j1 - 1) / kRows; ++b) {
+      span[2 * b] = std::min(span[2 * b], i0);
+      span[2 * b + 1] = std::max(span[2 * b + 1], i1);
+    }
+  }
   // A pixel of rounding either way: the pixels the renderer puts them on.
+  const XANViewpoint viewpoint = inner->GetViewpoint();
   const auto ox = static_cast<long long>(std::floor(viewpoint.ToPixelX(0)));
   const auto oy = static_cast<long long>(std::floor(viewpoint.ToPixelY(0)));
-  Rep->Refresh(DisplayedImage);
-  DrawRegion(ox + changed[0] - 1, oy + changed[1] - 1, ox + changed[2] + 1, oy + changed[3] + 1);
-  return true;
+  std::vector<long long> regions;
+  for (std::size_t b = 0; b < bands; ++b) {
+    if (span[2 * b] >= span[2 * b + 1]) continue;
+    const long long j = static_cast<long long>(b) * kRows;
+    const long long region[4] = {ox + span[2 * b] - 1, oy + j - 1, ox + span[2 * b + 1] + 1,
+                                 oy + std::min(j + kRows, keptH) + 1};
+    regions.insert(regions.end(), region, region + 4);
+  }
+  DrawRegions(regions.data(), static_cast<int>(regions.size() / 4));
 }
 
 int XANMMediaImage2DViewer::BestZoom(int w, int h, int vw, int vh) {
@@ -343,6 +418,7 @@ void XANMMediaImage2DViewer::RefreshView(unsigned char navigatorFlag) {
     }
     DisplayedImage = zoomed;
   }
+  Provisional.clear();
   const bool known = DisplayedImage && (ShownWindow || ShownCut[0] >= 0);
   ShownSource = known ? SourceImage : nullptr;
   ShownStamp = SourceImage->GetChangeStamp();

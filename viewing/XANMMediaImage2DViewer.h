@@ -22,6 +22,9 @@
 // Zoom factor z: z >= 1 is z:1, z <= -2 is 1:|z|. The steps run through -32 ... -2 and
 // 1 ... 32; Reframe may leave a factor above 32 (a tiny picture) or 0 (a zero side).
 
+#include <functional>
+#include <vector>
+
 #include "platform/viewer/XANViewer.h"
 #include "viewing/XANMMediaImageSelectionOutline.h"
 #include "viewing/XANMMediaImageZoomMapping.h"
@@ -33,6 +36,7 @@ class XANDlgScrollBar;
 class XANKeybdEvent;
 class XANMMediaImageDlgNavigator;
 class XANMMediaImageRGBARep;
+class XANMMIHelperRGBA;
 class XANPixelImage;
 
 class XANMMediaImage2DViewer : public XANViewer {
@@ -58,6 +62,15 @@ class XANMMediaImage2DViewer : public XANViewer {
   // provisional picture it need not follow).
   void ShowChange(XANPixelImage* picture, unsigned long long before, const int* rectangles,
                   int count, bool withNavigator);
+  // On a reduced view (1:2 or less) that shows picture as it is: a provisional shape drawn by
+  // draw over the view's own pixels (with a helper for the reduced view of picture), within
+  // the rectangles (picture pixels, four ints each), picture itself untouched. The previous
+  // provisional shape is taken away first; the next change shown takes the last one away.
+  // What it costs is in proportion to the view pixels the shapes cover, however large the
+  // picture. False, with nothing done, when the view cannot: the caller then draws on a copy.
+  bool ShowProvisional(const XANPixelImage* picture,
+                       const std::function<void(XANMMIHelperRGBA&)>& draw, const int* rectangles,
+                       int count);
   // View position (pixels, bottom-left origin) to picture pixel, in place.
   void ViewToImage(int& x, int& y);
   // The selection [x0, x1) × [y0, y1) in picture pixels, shown as a dashed outline that
@@ -137,6 +150,10 @@ class XANMMediaImage2DViewer : public XANViewer {
   // ShowChange's redraw of only what changed; false when the view cannot tell (nothing drawn).
   bool RedrawChange(const XANPixelImage* picture, unsigned long long before, const int* rectangles,
                     int count);
+  // Whether DisplayedImage shows picture, unchanged since stamp, at the current view.
+  bool ShowsAsIs(const XANPixelImage* picture, unsigned long long stamp) const;
+  // Puts the view pixels the picture rectangles fall in on the screen, in bands of rows.
+  void DrawRectangles(const int* rectangles, int count);
   // One axis of a zoom: picture size n, view size v, factor z. scrolls: the picture is larger
   // than the view along it (else it is shown whole from origin 0).
   static void FitAxis(int n, int v, int z, int& visible, int& display, bool& scrolls);
@@ -203,6 +220,8 @@ class XANMMediaImage2DViewer : public XANViewer {
   int ShownView[5] = {};
   int ShownCut[6] = {};
   bool ShownWindow = false;
+  // The rectangles (picture pixels, four ints each) a provisional shape was drawn in.
+  std::vector<int> Provisional;
   int VW = 0;
   int VH = 0;
   int W = 1;

@@ -90,6 +90,14 @@ class PreviewStepsTest : public EditorHostTest, public ::testing::WithParamInter
       }
   }
 
+  // A magnified view shows a scratch copy of the picture with the shape on it; a reduced one
+  // has the shape drawn straight on the view's pixels (ExpectShown checks those).
+  void ExpectScratch(const XANPixelImage* expected) {
+    if (GetParam() > 0) {
+      EXPECT_TRUE(SamePixels(Host().Frame()->GetPreviewImage(), expected));
+    }
+  }
+
   XANPixelImage* original_ = nullptr;
 };
 
@@ -117,7 +125,7 @@ TEST_P(PreviewStepsTest, EveryDragShowsThePictureWithOnlyTheCurrentShape) {
       const int x = d[0] / z * z, y = d[1] / z * z;
       ASSERT_TRUE(Host().DragTo(x, y));
       XANPixelImage* expected = Expected(s, anchor[0], anchor[1], x, y);
-      EXPECT_TRUE(SamePixels(Host().Frame()->GetPreviewImage(), expected)) << x << "," << y;
+      ExpectScratch(expected);
       ExpectShown(expected);
       expected->Release();
       last[0] = x, last[1] = y;
@@ -144,7 +152,7 @@ TEST_P(PreviewStepsTest, AChangeBetweenGesturesIsNotUndoneByTheNextPreview) {
   ASSERT_TRUE(Host().DragTo(12, 0));
   const Shape line = {"Line", "Point1", XANMMIPoint1};
   XANPixelImage* expected = Expected(line, 6, 0, 12, 0);
-  EXPECT_TRUE(SamePixels(Host().Frame()->GetPreviewImage(), expected));
+  ExpectScratch(expected);
   ExpectShown(expected);
   expected->Release();
   ASSERT_TRUE(Host().ReleaseAt(12, 0));
