@@ -1,10 +1,16 @@
 #include "platform/image/XANMMediaImageProcessor.h"
 
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <condition_variable>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <thread>
 
 #include "platform/image/XANPixelImage.h"
 
@@ -113,44 +119,168 @@ void AdjustRowBytes(const unsigned char* from, unsigned char* to, int width, int
   }
 }
 
-// The rows of a picture, from -> to: the pass both forms share. fromRow is the distance between
-// from's rows; to's rows lie one after the other. Rows after a stop are copied from untouched
-// (nothing to do when they are the same rows).
-void AdjustRows(const unsigned char* from, std::size_t fromRow, unsigned char* to, int width,
-                int height, int bpp, const ChannelTables& t, XANMMIProgressCallback progress,
-                void* userData) {
-  const std::size_t row = static_cast<std::size_t>(width) * bpp;
-  std::uint32_t red[256], green[256], blue[256];
-  if (bpp == 4 && !t.untouched) {
-    for (int v = 0; v < 256; ++v) {
-      red[v] = static_cast<std::uint32_t>(t.red[v]) << ByteShift(0);
-      green[v] = static_cast<std::uint32_t>(t.green[v]) << ByteShift(1);
-      blue[v] = static_cast<std::uint32_t>(t.blue[v]) << ByteShift(2);
+// The rows of a picture, from -> to: the pass both forms share, in bands of 64 rows (the
+// progress step). fromRow is the distance between from's rows; to's rows lie one after the
+// other.
+class Pass {
+ public:
+  Pass(const unsigned char* from, std::size_t fromRow, unsigned char* to, int width, int height,
+       int bpp, const ChannelTables& t)
+      : from_(from),
+        fromRow_(fromRow),
+        to_(to),
+        row_(static_cast<std::size_t>(width) * bpp),
+        width_(width),
+        height_(height),
+        bpp_(bpp),
+        bands_((height + kBand - 1) / kBand),
+        t_(t) {
+    if (bpp == 4 && !t.untouched) {
+      for (int v = 0; v < 256; ++v) {
+        red_[v] = static_cast<std::uint32_t>(t.red[v]) << ByteShift(0);
+        green_[v] = static_cast<std::uint32_t>(t.green[v]) << ByteShift(1);
+        blue_[v] = static_cast<std::uint32_t>(t.blue[v]) << ByteShift(2);
+      }
     }
   }
-  const std::uint32_t alphaMask = std::uint32_t{0xFF} << ByteShift(3);
-  int y = 0;
-  while (y < height) {
-    const unsigned char* source = from + static_cast<std::size_t>(y) * fromRow;
-    unsigned char* target = to + static_cast<std::size_t>(y) * row;
-    if (t.untouched) {
-      if (source != target) std::memcpy(target, source, row);
-    } else if (bpp == 4) {
-      AdjustRowRGBA(source, target, width, red, green, blue, alphaMask);
-    } else {
-      AdjustRowBytes(source, target, width, bpp, t);
+
+  // Progress is called from this thread, band by band in order; a stop leaves the rows from
+  // the band after the last one reported as from's (untouched when from is to). Other threads
+  // help with a large picture when what they may have run ahead can be put back: always when
+  // from is not to, else only without progress.
+  void Run(XANMMIProgressCallback progress, void* userData) {
+    const bool canPutBack = from_ != to_ || !progress;
+    const int helpers = canPutBack ? Helpers() : 0;
+    if (helpers == 0) {
+      RunAlone(progress, userData);
+      return;
     }
-    ++y;
-    if (progress && (y % 64 == 0 || y == height)) {
-      if (progress(static_cast<float>(y) / static_cast<float>(height), userData) != 0) break;
+    done_.reset(new (std::nothrow) bool[static_cast<std::size_t>(bands_)]());
+    if (!done_) {
+      RunAlone(progress, userData);
+      return;
+    }
+    std::thread threads[kMaxThreads - 1];
+    int started = 0;
+    for (; started < helpers; ++started) {
+      try {
+        threads[started] = std::thread([this] {
+          while (BandFinished(Claim())) {
+          }
+        });
+      } catch (...) {  // no thread now: this one does the rest
+        break;
+      }
+    }
+    int reported = 0;
+    while (reported < bands_) {
+      if (IsDone(reported)) {
+        ++reported;
+        if (progress && Report(progress, userData, reported)) break;
+      } else if (!BandFinished(Claim())) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [&] { return done_[static_cast<std::size_t>(reported)]; });
+      }
+    }
+    stop_.store(true);
+    for (int i = 0; i < started; ++i) threads[i].join();
+    PutBackFrom(reported);
+  }
+
+ private:
+  static constexpr int kBand = 64;
+  static constexpr int kMaxThreads = 4;
+  // Below about this many pixels a thread, starting one costs more than it saves.
+  static constexpr long long kPixelsPerThread = 1LL << 17;
+
+  int Helpers() const {
+    const long long pixels = static_cast<long long>(width_) * height_;
+    long long threads = pixels / kPixelsPerThread;
+    const unsigned hardware = std::thread::hardware_concurrency();
+    if (threads > static_cast<long long>(hardware)) threads = hardware;
+    if (threads > kMaxThreads) threads = kMaxThreads;
+    if (threads > bands_) threads = bands_;
+    return threads > 1 ? static_cast<int>(threads) - 1 : 0;
+  }
+
+  void RunAlone(XANMMIProgressCallback progress, void* userData) {
+    int band = 0;
+    while (band < bands_) {
+      DoBand(band);
+      ++band;
+      if (progress && Report(progress, userData, band)) break;
+    }
+    PutBackFrom(band);
+  }
+
+  // After bands [0, bands) are done: true when progress asks to stop.
+  bool Report(XANMMIProgressCallback progress, void* userData, int bands) const {
+    const int y = bands * kBand < height_ ? bands * kBand : height_;
+    return progress(static_cast<float>(y) / static_cast<float>(height_), userData) != 0;
+  }
+
+  // The next band nobody has taken, or -1 when there is none or the pass stopped.
+  int Claim() {
+    if (stop_.load()) return -1;
+    const int band = next_.fetch_add(1);
+    return band < bands_ ? band : -1;
+  }
+
+  // Does band (when there is one) and says so: false when there was none.
+  bool BandFinished(int band) {
+    if (band < 0) return false;
+    DoBand(band);
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      done_[static_cast<std::size_t>(band)] = true;
+    }
+    changed_.notify_all();
+    return true;
+  }
+
+  bool IsDone(int band) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return done_[static_cast<std::size_t>(band)];
+  }
+
+  void DoBand(int band) {
+    const int end = (band + 1) * kBand < height_ ? (band + 1) * kBand : height_;
+    for (int y = band * kBand; y < end; ++y) {
+      const unsigned char* source = from_ + static_cast<std::size_t>(y) * fromRow_;
+      unsigned char* target = to_ + static_cast<std::size_t>(y) * row_;
+      if (t_.untouched) {
+        if (source != target) std::memcpy(target, source, row_);
+      } else if (bpp_ == 4) {
+        AdjustRowRGBA(source, target, width_, red_, green_, blue_, kAlphaMask);
+      } else {
+        AdjustRowBytes(source, target, width_, bpp_, t_);
+      }
     }
   }
-  for (; y < height; ++y) {
-    const unsigned char* source = from + static_cast<std::size_t>(y) * fromRow;
-    unsigned char* target = to + static_cast<std::size_t>(y) * row;
-    if (source != target) std::memcpy(target, source, row);
+
+  // The rows from band on as from's, after a stop (nothing to do when from is to).
+  void PutBackFrom(int band) {
+    if (from_ == to_) return;
+    for (int y = band * kBand; y < height_; ++y) {
+      std::memcpy(to_ + static_cast<std::size_t>(y) * row_,
+                  from_ + static_cast<std::size_t>(y) * fromRow_, row_);
+    }
   }
-}
+
+  static constexpr std::uint32_t kAlphaMask = std::uint32_t{0xFF} << ByteShift(3);
+  const unsigned char* from_;
+  std::size_t fromRow_;
+  unsigned char* to_;
+  std::size_t row_;
+  int width_, height_, bpp_, bands_;
+  const ChannelTables& t_;
+  std::uint32_t red_[256] = {}, green_[256] = {}, blue_[256] = {};
+  std::atomic<int> next_{0};
+  std::atomic<bool> stop_{false};
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::unique_ptr<bool[]> done_;  // a flag a band, under mutex_
+};
 
 }  // namespace
 
@@ -164,8 +294,8 @@ int XANMMediaImageProcessor::AdjustColor(XANPixelImage* image, float brightness,
   unsigned char* pixels = image->GetPixelsToModify();
   if (!pixels) return -1;
   const int bpp = image->GetbytesPerPixel();
-  AdjustRows(pixels, static_cast<std::size_t>(width) * bpp, pixels, width, height, bpp, tables,
-             progress, userData);
+  Pass(pixels, static_cast<std::size_t>(width) * bpp, pixels, width, height, bpp, tables)
+      .Run(progress, userData);
   return 0;
 }
 
@@ -188,7 +318,7 @@ int XANMMediaImageProcessor::AdjustColor(const XANPixelImage& from, XANPixelImag
   std::size_t fromRow = 0;
   const unsigned char* source = from.GetRowsToRead(fromRow);
   if (!source) return -1;
-  AdjustRows(source, fromRow, pixels, width, height, from.GetbytesPerPixel(), tables, progress,
-             userData);
+  Pass(source, fromRow, pixels, width, height, from.GetbytesPerPixel(), tables)
+      .Run(progress, userData);
   return 0;
 }

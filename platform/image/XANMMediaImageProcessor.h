@@ -15,6 +15,8 @@
 // adjusted). Works on formats 1 (grey, channel bit 1), 2 and 3; any other format is refused.
 // Progress: called with the fraction done (0..1) every 64 rows and at the end; a non-zero
 // return stops the adjustment (rows done stay adjusted). The last flag is not used.
+// A large picture's rows are shared among a few threads; progress is still called from the
+// calling thread, in order, and the result is the same byte for byte.
 // Returns 0, or -1 when refused (null picture, format 4 or unknown, or the pixels cannot be
 // made writable because a shared buffer could not be copied).
 

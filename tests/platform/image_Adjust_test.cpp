@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 #include "platform/image/XANMMediaImageProcessor.h"
@@ -212,6 +213,59 @@ TEST(AdjustColorTest, OnePassFormStopsAsTheInPlaceFormDoes) {
   XANMMediaImageProcessor::AdjustColor(expected.get(), 0.3f, 0, 1, 5, nullptr);
   EXPECT_EQ(XANMMediaImageProcessor::AdjustColor(*self, self.get(), 0.3f, 0, 1, 5, nullptr), 0);
   EXPECT_EQ(Bytes(self.get()), Bytes(expected.get()));
+}
+
+// A picture large enough to be shared among threads, of a height that leaves a short last
+// band: each form against the same adjustment done by the calling thread alone (in place with
+// progress, which cannot be shared), with progress heard in order on the calling thread and a
+// stop leaving exactly the rows a lone pass would.
+TEST(AdjustColorTest, ALargePictureSharedAmongThreadsGivesTheSameBytes) {
+  constexpr int kWidth = 1031, kHeight = 517;
+  for (int format : {1, 3}) {
+    SCOPED_TRACE(::testing::Message() << "format " << format);
+    ImageRef from(CountingPicture(kWidth, kHeight, format));
+    const std::vector<unsigned char> original = Bytes(from.get());
+    ImageRef alone(from->Duplicate());
+    Progress lone;
+    XANMMediaImageProcessor::AdjustColor(alone.get(), 0.2f, 0.3f, 1.4f, 31, &Progress::Report, 1,
+                                         &lone);
+    ASSERT_EQ(lone.calls.size(), 9u);
+    ASSERT_NE(Bytes(alone.get()), original);
+
+    ImageRef inPlace(from->Duplicate());
+    XANMMediaImageProcessor::AdjustColor(inPlace.get(), 0.2f, 0.3f, 1.4f, 31, nullptr);
+    EXPECT_EQ(Bytes(inPlace.get()), Bytes(alone.get()));
+
+    ImageRef to(XANPixelImage::Create(kWidth, kHeight, format));
+    XANMMediaImageProcessor::AdjustColor(*from, to.get(), 0.2f, 0.3f, 1.4f, 31, nullptr);
+    EXPECT_EQ(Bytes(to.get()), Bytes(alone.get()));
+
+    struct Heard : Progress {
+      std::thread::id caller = std::this_thread::get_id();
+      bool elsewhere = false;
+      static int Report(float fraction, void* data) {
+        auto* self = static_cast<Heard*>(data);
+        self->elsewhere = self->elsewhere || std::this_thread::get_id() != self->caller;
+        return Progress::Report(fraction, data);
+      }
+    };
+    for (int stopAfter : {-1, 1, 4}) {
+      ImageRef expected(from->Duplicate());
+      Progress single;
+      single.stopAfter = stopAfter;
+      XANMMediaImageProcessor::AdjustColor(expected.get(), 0.2f, 0.3f, 1.4f, 31,
+                                           &Progress::Report, 1, &single);
+      ImageRef shared(XANPixelImage::Create(kWidth, kHeight, format));
+      Heard heard;
+      heard.stopAfter = stopAfter;
+      XANMMediaImageProcessor::AdjustColor(*from, shared.get(), 0.2f, 0.3f, 1.4f, 31,
+                                           &Heard::Report, 1, &heard);
+      EXPECT_EQ(heard.calls, single.calls) << "stop after " << stopAfter;
+      EXPECT_FALSE(heard.elsewhere);
+      EXPECT_EQ(Bytes(shared.get()), Bytes(expected.get())) << "stop after " << stopAfter;
+    }
+    EXPECT_EQ(Bytes(from.get()), original);
+  }
 }
 
 }  // namespace
