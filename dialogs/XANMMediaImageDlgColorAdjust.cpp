@@ -156,17 +156,23 @@ void XANMMediaImageDlgColorAdjust::RestoreOriginal() {
                   static_cast<std::size_t>(bytesPerPixel));
 }
 
-// Starts from the picture as it was when the dialog opened, so Applies never accumulate.
+// Starts from the picture as it was when the dialog opened, so Applies never accumulate: the
+// snapshot adjusted straight into the picture, in one pass over its pixels. A picture that no
+// longer matches the snapshot is adjusted as it stands.
 void XANMMediaImageDlgColorAdjust::ApplyToEditedImage() {
-  RestoreOriginal();
   float brightness = 0.0f, contrast = 0.0f, gamma = 1.0f;  // neutral without sliders
   if (adjustFrame_) {
     brightness = adjustFrame_->BrightnessValue;
     contrast = adjustFrame_->ContrastValue;
     gamma = adjustFrame_->GammaValue;
   }
-  XANMMediaImageProcessor::AdjustColor(EditedImage, brightness, contrast, gamma, kAllChannels,
-                                       nullptr, 1);
+  if (!Snapshot || XANMMediaImageProcessor::AdjustColor(*Snapshot, EditedImage, brightness,
+                                                        contrast, gamma, kAllChannels, nullptr,
+                                                        1) != 0) {
+    RestoreOriginal();
+    XANMMediaImageProcessor::AdjustColor(EditedImage, brightness, contrast, gamma, kAllChannels,
+                                         nullptr, 1);
+  }
   SendNotification(GetFather(), XANGetMMIUpdateNotification());
 }
 

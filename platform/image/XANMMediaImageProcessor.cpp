@@ -1,7 +1,16 @@
 #include "platform/image/XANMMediaImageProcessor.h"
 
+#include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <condition_variable>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <thread>
 
 #include "platform/image/XANPixelImage.h"
 
@@ -42,48 +51,274 @@ void BuildTable(double b, double c, double g, unsigned char table[256]) {
   }
 }
 
+// The table of each channel for the settings and the mask.
+struct ChannelTables {
+  unsigned char adjusted[256], identity[256];
+  const unsigned char* red;
+  const unsigned char* green;
+  const unsigned char* blue;
+  bool untouched;
+
+  ChannelTables(float brightness, float contrast, float gamma, int channelMask) {
+    BuildTable(Bound(brightness, -1, 1, 0), Bound(contrast, -1, 1, 0), Bound(gamma, 0, 3, 1),
+               adjusted);
+    for (int v = 0; v < 256; ++v) identity[v] = static_cast<unsigned char>(v);
+    red = (channelMask & 1) ? adjusted : identity;
+    green = (channelMask & 2) ? adjusted : identity;
+    blue = (channelMask & 4) ? adjusted : identity;
+    untouched = red == identity && green == identity && blue == identity;
+  }
+};
+
+bool Adjustable(int format) {
+  return format == XANPixelImage::kGrey || format == XANPixelImage::kRGB ||
+         format == XANPixelImage::kRGBA;
+}
+
+// Byte i of a pixel as it sits in a 32-bit word read from memory.
+constexpr int ByteShift(int i) { return std::endian::native == std::endian::little ? 8 * i : 24 - 8 * i; }
+
+// One row of RGBA pixels, from -> to (the same row, or rows that do not overlap), a whole
+// pixel at a time: each channel's table holds its value already in place in the word, and
+// alpha passes through. Two pixels a 64-bit word; plain loads, which beat the lane-by-lane
+// gathers a vectoriser would make of it.
+void AdjustRowRGBA(const unsigned char* from, unsigned char* to, int width,
+                   const std::uint32_t* red, const std::uint32_t* green,
+                   const std::uint32_t* blue, std::uint32_t alphaMask) {
+  const auto one = [&](std::uint32_t p) {
+    return red[(p >> ByteShift(0)) & 0xFF] | green[(p >> ByteShift(1)) & 0xFF] |
+           blue[(p >> ByteShift(2)) & 0xFF] | (p & alphaMask);
+  };
+  int x = 0;
+  for (; x + 2 <= width; x += 2) {
+    std::uint32_t p[2];
+    std::memcpy(p, from + static_cast<std::size_t>(x) * 4, 8);
+    const std::uint32_t q[2] = {one(p[0]), one(p[1])};
+    std::memcpy(to + static_cast<std::size_t>(x) * 4, q, 8);
+  }
+  if (x < width) {
+    std::uint32_t p;
+    std::memcpy(&p, from + static_cast<std::size_t>(x) * 4, 4);
+    const std::uint32_t q = one(p);
+    std::memcpy(to + static_cast<std::size_t>(x) * 4, &q, 4);
+  }
+}
+
+// One row of grey or RGB pixels, from -> to (the same row, or rows that do not overlap).
+void AdjustRowBytes(const unsigned char* from, unsigned char* to, int width, int bpp,
+                    const ChannelTables& t) {
+  if (bpp == 1) {
+    for (int x = 0; x < width; ++x) to[x] = t.red[from[x]];
+    return;
+  }
+  for (int x = 0; x < width; ++x, from += bpp, to += bpp) {
+    const unsigned char r = t.red[from[0]], g = t.green[from[1]], b = t.blue[from[2]];
+    to[0] = r;
+    to[1] = g;
+    to[2] = b;
+  }
+}
+
+// The rows of a picture, from -> to: the pass both forms share, in bands of 64 rows (the
+// progress step). fromRow is the distance between from's rows; to's rows lie one after the
+// other.
+class Pass {
+ public:
+  Pass(const unsigned char* from, std::size_t fromRow, unsigned char* to, int width, int height,
+       int bpp, const ChannelTables& t)
+      : from_(from),
+        fromRow_(fromRow),
+        to_(to),
+        row_(static_cast<std::size_t>(width) * bpp),
+        width_(width),
+        height_(height),
+        bpp_(bpp),
+        bands_((height + kBand - 1) / kBand),
+        t_(t) {
+    if (bpp == 4 && !t.untouched) {
+      for (int v = 0; v < 256; ++v) {
+        red_[v] = static_cast<std::uint32_t>(t.red[v]) << ByteShift(0);
+        green_[v] = static_cast<std::uint32_t>(t.green[v]) << ByteShift(1);
+        blue_[v] = static_cast<std::uint32_t>(t.blue[v]) << ByteShift(2);
+      }
+    }
+  }
+
+  // Progress is called from this thread, band by band in order; a stop leaves the rows from
+  // the band after the last one reported as from's (untouched when from is to). Other threads
+  // help with a large picture when what they may have run ahead can be put back: always when
+  // from is not to, else only without progress.
+  void Run(XANMMIProgressCallback progress, void* userData) {
+    const bool canPutBack = from_ != to_ || !progress;
+    const int helpers = canPutBack ? Helpers() : 0;
+    if (helpers == 0) {
+      RunAlone(progress, userData);
+      return;
+    }
+    done_.reset(new (std::nothrow) bool[static_cast<std::size_t>(bands_)]());
+    if (!done_) {
+      RunAlone(progress, userData);
+      return;
+    }
+    std::thread threads[kMaxThreads - 1];
+    int started = 0;
+    for (; started < helpers; ++started) {
+      try {
+        threads[started] = std::thread([this] {
+          while (BandFinished(Claim())) {
+          }
+        });
+      } catch (...) {  // no thread now: this one does the rest
+        break;
+      }
+    }
+    int reported = 0;
+    while (reported < bands_) {
+      if (IsDone(reported)) {
+        ++reported;
+        if (progress && Report(progress, userData, reported)) break;
+      } else if (!BandFinished(Claim())) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [&] { return done_[static_cast<std::size_t>(reported)]; });
+      }
+    }
+    stop_.store(true);
+    for (int i = 0; i < started; ++i) threads[i].join();
+    PutBackFrom(reported);
+  }
+
+ private:
+  static constexpr int kBand = 64;
+  static constexpr int kMaxThreads = 4;
+  // Below about this many pixels a thread, starting one costs more than it saves.
+  static constexpr long long kPixelsPerThread = 1LL << 17;
+
+  int Helpers() const {
+    const long long pixels = static_cast<long long>(width_) * height_;
+    long long threads = pixels / kPixelsPerThread;
+    const unsigned hardware = std::thread::hardware_concurrency();
+    if (threads > static_cast<long long>(hardware)) threads = hardware;
+    if (threads > kMaxThreads) threads = kMaxThreads;
+    if (threads > bands_) threads = bands_;
+    return threads > 1 ? static_cast<int>(threads) - 1 : 0;
+  }
+
+  void RunAlone(XANMMIProgressCallback progress, void* userData) {
+    int band = 0;
+    while (band < bands_) {
+      DoBand(band);
+      ++band;
+      if (progress && Report(progress, userData, band)) break;
+    }
+    PutBackFrom(band);
+  }
+
+  // After bands [0, bands) are done: true when progress asks to stop.
+  bool Report(XANMMIProgressCallback progress, void* userData, int bands) const {
+    const int y = bands * kBand < height_ ? bands * kBand : height_;
+    return progress(static_cast<float>(y) / static_cast<float>(height_), userData) != 0;
+  }
+
+  // The next band nobody has taken, or -1 when there is none or the pass stopped.
+  int Claim() {
+    if (stop_.load()) return -1;
+    const int band = next_.fetch_add(1);
+    return band < bands_ ? band : -1;
+  }
+
+  // Does band (when there is one) and says so: false when there was none.
+  bool BandFinished(int band) {
+    if (band < 0) return false;
+    DoBand(band);
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      done_[static_cast<std::size_t>(band)] = true;
+    }
+    changed_.notify_all();
+    return true;
+  }
+
+  bool IsDone(int band) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return done_[static_cast<std::size_t>(band)];
+  }
+
+  void DoBand(int band) {
+    const int end = (band + 1) * kBand < height_ ? (band + 1) * kBand : height_;
+    for (int y = band * kBand; y < end; ++y) {
+      const unsigned char* source = from_ + static_cast<std::size_t>(y) * fromRow_;
+      unsigned char* target = to_ + static_cast<std::size_t>(y) * row_;
+      if (t_.untouched) {
+        if (source != target) std::memcpy(target, source, row_);
+      } else if (bpp_ == 4) {
+        AdjustRowRGBA(source, target, width_, red_, green_, blue_, kAlphaMask);
+      } else {
+        AdjustRowBytes(source, target, width_, bpp_, t_);
+      }
+    }
+  }
+
+  // The rows from band on as from's, after a stop (nothing to do when from is to).
+  void PutBackFrom(int band) {
+    if (from_ == to_) return;
+    for (int y = band * kBand; y < height_; ++y) {
+      std::memcpy(to_ + static_cast<std::size_t>(y) * row_,
+                  from_ + static_cast<std::size_t>(y) * fromRow_, row_);
+    }
+  }
+
+  static constexpr std::uint32_t kAlphaMask = std::uint32_t{0xFF} << ByteShift(3);
+  const unsigned char* from_;
+  std::size_t fromRow_;
+  unsigned char* to_;
+  std::size_t row_;
+  int width_, height_, bpp_, bands_;
+  const ChannelTables& t_;
+  std::uint32_t red_[256] = {}, green_[256] = {}, blue_[256] = {};
+  std::atomic<int> next_{0};
+  std::atomic<bool> stop_{false};
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::unique_ptr<bool[]> done_;  // a flag a band, under mutex_
+};
+
 }  // namespace
 
 int XANMMediaImageProcessor::AdjustColor(XANPixelImage* image, float brightness, float contrast,
                                          float gamma, int channelMask,
                                          XANMMIProgressCallback progress, int, void* userData) {
-  if (!image) return -1;
-  const int format = image->GetFormat();
-  if (format != XANPixelImage::kGrey && format != XANPixelImage::kRGB &&
-      format != XANPixelImage::kRGBA)
-    return -1;
+  if (!image || !Adjustable(image->GetFormat())) return -1;
   const int width = image->GetWidth(), height = image->GetHeight();
   if (width <= 0 || height <= 0) return 0;
-
-  unsigned char adjusted[256], identity[256];
-  BuildTable(Bound(brightness, -1, 1, 0), Bound(contrast, -1, 1, 0), Bound(gamma, 0, 3, 1),
-             adjusted);
-  for (int v = 0; v < 256; ++v) identity[v] = static_cast<unsigned char>(v);
-  const unsigned char* red = (channelMask & 1) ? adjusted : identity;
-  const unsigned char* green = (channelMask & 2) ? adjusted : identity;
-  const unsigned char* blue = (channelMask & 4) ? adjusted : identity;
-
+  const ChannelTables tables(brightness, contrast, gamma, channelMask);
   unsigned char* pixels = image->GetPixelsToModify();
   if (!pixels) return -1;
   const int bpp = image->GetbytesPerPixel();
-  const std::size_t row = static_cast<std::size_t>(width) * bpp;
-  const bool untouched = red == identity && green == identity && blue == identity;
-  for (int y = 0; y < height; ++y) {
-    unsigned char* p = pixels + static_cast<std::size_t>(y) * row;
-    if (untouched) {
-      // nothing to change, but progress is still reported
-    } else if (bpp == 1) {
-      for (int x = 0; x < width; ++x) p[x] = red[p[x]];
-    } else {
-      for (int x = 0; x < width; ++x, p += bpp) {
-        p[0] = red[p[0]];
-        p[1] = green[p[1]];
-        p[2] = blue[p[2]];
-      }
-    }
-    if (progress && ((y + 1) % 64 == 0 || y + 1 == height)) {
-      if (progress(static_cast<float>(y + 1) / static_cast<float>(height), userData) != 0) break;
-    }
+  Pass(pixels, static_cast<std::size_t>(width) * bpp, pixels, width, height, bpp, tables)
+      .Run(progress, userData);
+  return 0;
+}
+
+int XANMMediaImageProcessor::AdjustColor(const XANPixelImage& from, XANPixelImage* to,
+                                         float brightness, float contrast, float gamma,
+                                         int channelMask, XANMMIProgressCallback progress, int,
+                                         void* userData) {
+  if (to == &from) {
+    return AdjustColor(to, brightness, contrast, gamma, channelMask, progress, 1, userData);
   }
+  if (!to || !Adjustable(from.GetFormat()) || to->GetFormat() != from.GetFormat() ||
+      to->GetWidth() != from.GetWidth() || to->GetHeight() != from.GetHeight())
+    return -1;
+  const int width = from.GetWidth(), height = from.GetHeight();
+  if (width <= 0 || height <= 0) return 0;
+  const ChannelTables tables(brightness, contrast, gamma, channelMask);
+  // to first: a buffer it shared is copied now, and from's rows are read after that.
+  unsigned char* pixels = to->GetPixelsToModify();
+  if (!pixels) return -1;
+  std::size_t fromRow = 0;
+  const unsigned char* source = from.GetRowsToRead(fromRow);
+  if (!source) return -1;
+  Pass(source, fromRow, pixels, width, height, from.GetbytesPerPixel(), tables)
+      .Run(progress, userData);
   return 0;
 }

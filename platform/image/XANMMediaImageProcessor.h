@@ -1,5 +1,6 @@
 #pragma once
-// Colour adjustment of pictures, in place, through one 256-entry look-up table per channel.
+// Colour adjustment of pictures, in place or from one into another, through one 256-entry
+// look-up table per channel.
 // Formulas, per channel value v in 0..255, applied in this order in real numbers; the value is
 // clamped to 0..255 before gamma (a power of a negative number has no meaning) and rounded to
 // the nearest integer at the end:
@@ -14,6 +15,8 @@
 // adjusted). Works on formats 1 (grey, channel bit 1), 2 and 3; any other format is refused.
 // Progress: called with the fraction done (0..1) every 64 rows and at the end; a non-zero
 // return stops the adjustment (rows done stay adjusted). The last flag is not used.
+// A large picture's rows are shared among a few threads; progress is still called from the
+// calling thread, in order, and the result is the same byte for byte.
 // Returns 0, or -1 when refused (null picture, format 4 or unknown, or the pixels cannot be
 // made writable because a shared buffer could not be copied).
 
@@ -26,4 +29,11 @@ class XANMMediaImageProcessor {
   static int AdjustColor(XANPixelImage* image, float brightness, float contrast, float gamma,
                          int channelMask, XANMMIProgressCallback progress, int = 1,
                          void* userData = nullptr);
+  // The same adjustment in one pass from one picture into another of the same size and
+  // format: to ends as if from's pixels had been copied into it and then adjusted in place,
+  // a stop included (the rows not reached are from's as they are). from may be to itself.
+  // Refused (-1, to unchanged) also when the sizes or formats differ.
+  static int AdjustColor(const XANPixelImage& from, XANPixelImage* to, float brightness,
+                         float contrast, float gamma, int channelMask,
+                         XANMMIProgressCallback progress, int = 1, void* userData = nullptr);
 };

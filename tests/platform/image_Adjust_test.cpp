@@ -1,8 +1,9 @@
 // Colour adjustment: neutral settings, the formulas at chosen points and at their extremes,
-// the channel mask, formats and progress.
+// the channel mask, formats and progress; the one-pass form from one picture into another.
 
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 #include "platform/image/XANMMediaImageProcessor.h"
@@ -113,6 +114,158 @@ TEST(AdjustColorTest, ProgressIsReportedEvery64RowsAndCanStop) {
   EXPECT_EQ(once.calls.size(), 1u);
   EXPECT_EQ(stopped->GetPixelsToRead()[63 * 8], 255) << "rows done stay adjusted";
   EXPECT_EQ(stopped->GetPixelsToRead()[64 * 8], 0) << "the rest is left";
+}
+
+// What each channel's value v becomes, read off a ramp adjusted in place (whose formulas are
+// checked above): [channel][v], alpha never changed.
+struct Tables {
+  unsigned char value[4][256];
+  Tables(float b, float c, float g, int mask) {
+    ImageRef ramp(Ramp());
+    XANMMediaImageProcessor::AdjustColor(ramp.get(), b, c, g, mask, nullptr);
+    for (int v = 0; v < 256; ++v) {
+      for (int ch = 0; ch < 3; ++ch) value[ch][v] = At(ramp.get(), v, ch);
+      value[3][v] = static_cast<unsigned char>(v);
+    }
+  }
+  std::vector<unsigned char> Of(const std::vector<unsigned char>& bytes, int bpp) const {
+    std::vector<unsigned char> out(bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i) out[i] = value[i % bpp][bytes[i]];
+    return out;
+  }
+};
+
+// Both forms against the ramp's tables, byte for byte: every format and mask, sizes down to
+// 1 × 1 and odd widths (an RGBA row is done two pixels at a time), neutral and extreme
+// settings. The one-pass form leaves its source as it was.
+TEST(AdjustColorTest, BothFormsGiveEveryPixelTheTablesValue) {
+  const struct {
+    int w, h;
+  } sizes[] = {{1, 1}, {3, 5}, {37, 70}, {256, 2}};
+  const struct {
+    float b, c, g;
+  } settings[] = {{0.2f, 0.3f, 1.4f}, {0, 0, 1}, {-1, 0.5f, 0}, {0.1f, -0.7f, 2.5f}};
+  for (int format : {1, 2, 3}) {
+    for (const auto& size : sizes) {
+      ImageRef from(CountingPicture(size.w, size.h, format));
+      const std::vector<unsigned char> original = Bytes(from.get());
+      for (int mask : {1, 2, 4, 5, 24, 31}) {
+        for (const auto& s : settings) {
+          SCOPED_TRACE(::testing::Message() << "format " << format << ", " << size.w << " x "
+                                            << size.h << ", mask " << mask << ", b " << s.b
+                                            << " c " << s.c << " g " << s.g);
+          const std::vector<unsigned char> expected =
+              Tables(s.b, s.c, s.g, mask).Of(original, from->GetbytesPerPixel());
+          ImageRef inPlace(from->Duplicate());
+          ASSERT_EQ(
+              XANMMediaImageProcessor::AdjustColor(inPlace.get(), s.b, s.c, s.g, mask, nullptr),
+              0);
+          EXPECT_EQ(Bytes(inPlace.get()), expected);
+          ImageRef to(XANPixelImage::Create(size.w, size.h, format));
+          ASSERT_EQ(
+              XANMMediaImageProcessor::AdjustColor(*from, to.get(), s.b, s.c, s.g, mask, nullptr),
+              0);
+          EXPECT_EQ(Bytes(to.get()), expected);
+          EXPECT_EQ(Bytes(from.get()), original);
+        }
+      }
+    }
+  }
+}
+
+TEST(AdjustColorTest, OnePassFormRefusesAMismatchedTargetAndLeavesIt) {
+  ImageRef from(CountingPicture(5, 4, XANPixelImage::kRGBA));
+  const struct {
+    int w, h, format;
+  } targets[] = {{5, 3, 3}, {4, 4, 3}, {5, 4, 2}};
+  for (const auto& t : targets) {
+    ImageRef to(CountingPicture(t.w, t.h, t.format, 3));
+    const std::vector<unsigned char> before = Bytes(to.get());
+    EXPECT_EQ(XANMMediaImageProcessor::AdjustColor(*from, to.get(), 1, 0, 1, 31, nullptr), -1);
+    EXPECT_EQ(Bytes(to.get()), before) << t.w << " x " << t.h << " format " << t.format;
+  }
+  ImageRef ga(CountingPicture(4, 4, XANPixelImage::kGreyAlpha));
+  ImageRef gaTo(CountingPicture(4, 4, XANPixelImage::kGreyAlpha, 3));
+  EXPECT_EQ(XANMMediaImageProcessor::AdjustColor(*ga, gaTo.get(), 1, 0, 1, 31, nullptr), -1);
+  EXPECT_EQ(XANMMediaImageProcessor::AdjustColor(*from, nullptr, 1, 0, 1, 31, nullptr), -1);
+}
+
+// A stop leaves the target as a copy of the source adjusted in place and stopped at the same
+// report: the rows not reached are the source's. The source may be the target itself.
+TEST(AdjustColorTest, OnePassFormStopsAsTheInPlaceFormDoes) {
+  ImageRef from(CountingPicture(3, 150, XANPixelImage::kRGBA));
+  for (int stopAfter : {1, 2, 3}) {
+    ImageRef expected(from->Duplicate());
+    Progress inPlace;
+    inPlace.stopAfter = stopAfter;
+    XANMMediaImageProcessor::AdjustColor(expected.get(), 0.3f, 0.2f, 1.5f, 31, &Progress::Report,
+                                         1, &inPlace);
+    ImageRef to(CountingPicture(3, 150, XANPixelImage::kRGBA, 5));
+    Progress onePass;
+    onePass.stopAfter = stopAfter;
+    XANMMediaImageProcessor::AdjustColor(*from, to.get(), 0.3f, 0.2f, 1.5f, 31, &Progress::Report,
+                                         1, &onePass);
+    EXPECT_EQ(onePass.calls, inPlace.calls);
+    EXPECT_EQ(Bytes(to.get()), Bytes(expected.get())) << "stop after " << stopAfter;
+  }
+  ImageRef self(from->Duplicate());
+  ImageRef expected(from->Duplicate());
+  XANMMediaImageProcessor::AdjustColor(expected.get(), 0.3f, 0, 1, 5, nullptr);
+  EXPECT_EQ(XANMMediaImageProcessor::AdjustColor(*self, self.get(), 0.3f, 0, 1, 5, nullptr), 0);
+  EXPECT_EQ(Bytes(self.get()), Bytes(expected.get()));
+}
+
+// A picture large enough to be shared among threads, of a height that leaves a short last
+// band: each form against the same adjustment done by the calling thread alone (in place with
+// progress, which cannot be shared), with progress heard in order on the calling thread and a
+// stop leaving exactly the rows a lone pass would.
+TEST(AdjustColorTest, ALargePictureSharedAmongThreadsGivesTheSameBytes) {
+  constexpr int kWidth = 1031, kHeight = 517;
+  for (int format : {1, 3}) {
+    SCOPED_TRACE(::testing::Message() << "format " << format);
+    ImageRef from(CountingPicture(kWidth, kHeight, format));
+    const std::vector<unsigned char> original = Bytes(from.get());
+    ImageRef alone(from->Duplicate());
+    Progress lone;
+    XANMMediaImageProcessor::AdjustColor(alone.get(), 0.2f, 0.3f, 1.4f, 31, &Progress::Report, 1,
+                                         &lone);
+    ASSERT_EQ(lone.calls.size(), 9u);
+    ASSERT_NE(Bytes(alone.get()), original);
+
+    ImageRef inPlace(from->Duplicate());
+    XANMMediaImageProcessor::AdjustColor(inPlace.get(), 0.2f, 0.3f, 1.4f, 31, nullptr);
+    EXPECT_EQ(Bytes(inPlace.get()), Bytes(alone.get()));
+
+    ImageRef to(XANPixelImage::Create(kWidth, kHeight, format));
+    XANMMediaImageProcessor::AdjustColor(*from, to.get(), 0.2f, 0.3f, 1.4f, 31, nullptr);
+    EXPECT_EQ(Bytes(to.get()), Bytes(alone.get()));
+
+    struct Heard : Progress {
+      std::thread::id caller = std::this_thread::get_id();
+      bool elsewhere = false;
+      static int Report(float fraction, void* data) {
+        auto* self = static_cast<Heard*>(data);
+        self->elsewhere = self->elsewhere || std::this_thread::get_id() != self->caller;
+        return Progress::Report(fraction, data);
+      }
+    };
+    for (int stopAfter : {-1, 1, 4}) {
+      ImageRef expected(from->Duplicate());
+      Progress single;
+      single.stopAfter = stopAfter;
+      XANMMediaImageProcessor::AdjustColor(expected.get(), 0.2f, 0.3f, 1.4f, 31,
+                                           &Progress::Report, 1, &single);
+      ImageRef shared(XANPixelImage::Create(kWidth, kHeight, format));
+      Heard heard;
+      heard.stopAfter = stopAfter;
+      XANMMediaImageProcessor::AdjustColor(*from, shared.get(), 0.2f, 0.3f, 1.4f, 31,
+                                           &Heard::Report, 1, &heard);
+      EXPECT_EQ(heard.calls, single.calls) << "stop after " << stopAfter;
+      EXPECT_FALSE(heard.elsewhere);
+      EXPECT_EQ(Bytes(shared.get()), Bytes(expected.get())) << "stop after " << stopAfter;
+    }
+    EXPECT_EQ(Bytes(from.get()), original);
+  }
 }
 
 }  // namespace
