@@ -353,16 +353,29 @@ void XANRender::DrawPixelImage(const XAN2DPoint& anchor, const XANPixelImage* im
   constexpr long long kSlots = 512;
   std::uint32_t lastIn[kSlots], lastInk[kSlots];
   if (grid_ > 0) std::memset(lastInk, 0, sizeof lastInk);
+  // With the grid over a magnified picture most rows repeat the row below: such a row, when
+  // neither is a grid row and the checkerboard is the same under both, is the framebuffer row
+  // below copied, grid and all (the checkerboard hides what lay beneath, so nothing else differs).
+  bool copiedBelow = false;
+  auto lightRow = [&](long long y) { return (y / checker_) % 2 == 0; };
   for (long long r = r0; r < r1; ++r) {
-    if (grid_ > 0 && r > r0) {
+    if (grid_ > 0 && r > r0 && !copiedBelow) {
       InkGridRow(pixels_ + static_cast<std::size_t>(oy + r - 1) * width_ * 4, ox + c0, ox + c1,
                  oy + r - 1, grid_, lastIn, lastInk, kSlots);
     }
+    copiedBelow = false;
     const unsigned char* s =
         src + static_cast<std::size_t>(r) * rowBytes + static_cast<std::size_t>(c0) * 4;
     unsigned char* d =
         pixels_ +
         (static_cast<std::size_t>(oy + r) * width_ + static_cast<std::size_t>(ox + c0)) * 4;
+    const std::size_t bytes = static_cast<std::size_t>(c1 - c0) * 4;
+    if (grid_ > 0 && checker_ > 0 && r > r0 && (oy + r) % grid_ != 0 && (oy + r - 1) % grid_ != 0 &&
+        lightRow(oy + r) == lightRow(oy + r - 1) && std::memcmp(s, s - rowBytes, bytes) == 0) {
+      std::memcpy(d, d - static_cast<std::size_t>(width_) * 4, bytes);
+      copiedBelow = true;
+      continue;
+    }
     if (checker_ > 0) {
       // Over the checkerboard: what lay beneath does not show through. Runs of opaque pixels
       // are plain copies.
@@ -413,7 +426,7 @@ void XANRender::DrawPixelImage(const XAN2DPoint& anchor, const XANPixelImage* im
       s = run;
     }
   }
-  if (grid_ > 0 && r1 > r0) {
+  if (grid_ > 0 && r1 > r0 && !copiedBelow) {
     InkGridRow(pixels_ + static_cast<std::size_t>(oy + r1 - 1) * width_ * 4, ox + c0, ox + c1,
                oy + r1 - 1, grid_, lastIn, lastInk, kSlots);
   }

@@ -514,3 +514,55 @@ TEST_F(ViewerRender, EverythingIsClippedToTheFramebuffer) {
 }
 
 }  // namespace
+
+namespace {
+
+// A magnified picture with the pixel grid over the checkerboard, drawn whole and drawn one
+// framebuffer row at a time (where no row can take anything from the row below) and through
+// a few clip rectangles: the same pixels, whatever the grid's period, the picture's position
+// and its alpha.
+TEST(ViewerRenderClip, RowsTakenFromTheRowBelowAreWhatDrawingThemGives) {
+  XANPixelImage* source = XANPixelImage::Create(6, 5, XANPixelImage::kRGBA);
+  ASSERT_NE(source, nullptr);
+  unsigned char* p = source->GetPixelsToModify();
+  for (int i = 0; i < 30; ++i) {
+    const unsigned char alpha = i % 4 == 0 ? 0 : i % 4 == 1 ? 128 : 255;
+    const unsigned char pixel[4] = {static_cast<unsigned char>(i * 40),
+                                    static_cast<unsigned char>(255 - i * 8),
+                                    static_cast<unsigned char>(i * 13), alpha};
+    std::copy(pixel, pixel + 4, p + i * 4);
+  }
+  const struct {
+    int zoom, grid, x, y;
+  } cases[] = {{8, 8, 0, 0}, {8, 8, 3, 5}, {16, 16, 2, 7}, {12, 12, 5, 1}, {9, 9, 0, 4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("zoom " + std::to_string(c.zoom) + " at " + std::to_string(c.x) + "," +
+                 std::to_string(c.y));
+    XANPixelImage* magnified = source->CreateZoomedImage(6 * c.zoom, 5 * c.zoom, 2);
+    const int w = 6 * c.zoom + 9, h = 5 * c.zoom + 11;
+    auto draw = [&](XANPixelImage* target, long long x0, long long y0, long long x1, long long y1) {
+      XANRender renderer(target, XANViewpoint(), XANViewport(w, h), nullptr);
+      renderer.SetClip(x0, y0, x1, y1);
+      renderer.SetCheckerboard(8);
+      renderer.SetPixelGrid(c.grid);
+      renderer.DrawPixelImage(XAN2DPoint(c.x, c.y), magnified);
+    };
+    XANPixelImage* whole = XANPixelImage::Create(w, h, XANPixelImage::kRGBA);
+    XANPixelImage* byRows = XANPixelImage::Create(w, h, XANPixelImage::kRGBA);
+    XANPixelImage* byParts = XANPixelImage::Create(w, h, XANPixelImage::kRGBA);
+    draw(whole, 0, 0, w, h);
+    for (int y = 0; y < h; ++y) draw(byRows, 0, y, w, y + 1);
+    draw(byParts, 0, 0, w, 13);
+    draw(byParts, 0, 13, 20, h);
+    draw(byParts, 20, 13, w, h);
+    const std::size_t bytes = static_cast<std::size_t>(w) * h * 4;
+    EXPECT_TRUE(std::equal(whole->GetPixelsToRead(), whole->GetPixelsToRead() + bytes,
+                           byRows->GetPixelsToRead()));
+    EXPECT_TRUE(std::equal(whole->GetPixelsToRead(), whole->GetPixelsToRead() + bytes,
+                           byParts->GetPixelsToRead()));
+    for (XANPixelImage* image : {magnified, whole, byRows, byParts}) image->Release();
+  }
+  source->Release();
+}
+
+}  // namespace
