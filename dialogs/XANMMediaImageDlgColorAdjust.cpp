@@ -166,9 +166,9 @@ void XANMMediaImageDlgColorAdjust::ApplyToEditedImage() {
     contrast = adjustFrame_->ContrastValue;
     gamma = adjustFrame_->GammaValue;
   }
-  if (!Snapshot || XANMMediaImageProcessor::AdjustColor(*Snapshot, EditedImage, brightness,
-                                                        contrast, gamma, kAllChannels, nullptr,
-                                                        1) != 0) {
+  if (!Snapshot ||
+      XANMMediaImageProcessor::AdjustColor(*Snapshot, EditedImage, brightness, contrast, gamma,
+                                           kAllChannels, nullptr, 1) != 0) {
     RestoreOriginal();
     XANMMediaImageProcessor::AdjustColor(EditedImage, brightness, contrast, gamma, kAllChannels,
                                          nullptr, 1);

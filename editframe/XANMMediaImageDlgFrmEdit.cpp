@@ -69,8 +69,13 @@ XANMMediaImageDlgFrmEdit::~XANMMediaImageDlgFrmEdit() {
 
 void XANMMediaImageDlgFrmEdit::InstallImage(const XANPixelImage* picture) {
   if (!picture) return;
-  // Copied before the old picture is let go: the new one may be the old one.
-  XANPixelImage* copy = picture->Duplicate(XANPixelImage::kRGBA);
+  // Copied before the old picture is let go: the new one may be the old one. An RGBA picture
+  // shares its pixels until either side writes: a large one opens without a copy of it all.
+  XANPixelImage* copy =
+      picture->GetFormat() == XANPixelImage::kRGBA
+          ? picture->CreateSubImage(0, 0, picture->GetWidth(), picture->GetHeight())
+          : nullptr;
+  if (!copy) copy = picture->Duplicate(XANPixelImage::kRGBA);
   if (Image) Image->Release();
   Image = copy;
   // A stroke on the picture before is no start for a Shift+click straight stroke, and its

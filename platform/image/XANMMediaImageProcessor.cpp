@@ -3,9 +3,9 @@
 #include <atomic>
 #include <bit>
 #include <cmath>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <condition_variable>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -76,15 +76,17 @@ bool Adjustable(int format) {
 }
 
 // Byte i of a pixel as it sits in a 32-bit word read from memory.
-constexpr int ByteShift(int i) { return std::endian::native == std::endian::little ? 8 * i : 24 - 8 * i; }
+constexpr int ByteShift(int i) {
+  return std::endian::native == std::endian::little ? 8 * i : 24 - 8 * i;
+}
 
 // One row of RGBA pixels, from -> to (the same row, or rows that do not overlap), a whole
 // pixel at a time: each channel's table holds its value already in place in the word, and
 // alpha passes through. Two pixels a 64-bit word; plain loads, which beat the lane-by-lane
 // gathers a vectoriser would make of it.
 void AdjustRowRGBA(const unsigned char* from, unsigned char* to, int width,
-                   const std::uint32_t* red, const std::uint32_t* green,
-                   const std::uint32_t* blue, std::uint32_t alphaMask) {
+                   const std::uint32_t* red, const std::uint32_t* green, const std::uint32_t* blue,
+                   std::uint32_t alphaMask) {
   const auto one = [&](std::uint32_t p) {
     return red[(p >> ByteShift(0)) & 0xFF] | green[(p >> ByteShift(1)) & 0xFF] |
            blue[(p >> ByteShift(2)) & 0xFF] | (p & alphaMask);

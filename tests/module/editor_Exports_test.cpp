@@ -1,8 +1,11 @@
 // The module as the host uses it: loaded with dlopen, its four entry points looked up by their
-// plain names, an editor driven under the host's own window.
+// plain names, an editor driven under the host's own window; the host's picture and the
+// editor's apart.
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include "platform/image/XANPixelImage.h"
 #include "tests/support/EditorHost.h"
@@ -101,6 +104,34 @@ TEST_F(ExportsTest, HostDrivesAnEditorThroughTheLoadedModule) {
   EXPECT_EQ(Host().Editor(), nullptr);
   EXPECT_EQ(module.getImage(), nullptr);
   module.refresh();
+}
+
+// An RGBA picture, which the editor takes without a copy until one side writes: still two
+// pictures for the host and for the user.
+TEST_F(ExportsTest, AnRgbaPictureAndTheEditorsStayApartWhicheverSideWrites) {
+  ImageRef original(MakeFilledPicture(8, 6, XANPixelImage::kRGBA, Rgba(40, 80, 120)));
+  ASSERT_NE(original, nullptr);
+  ASSERT_NE(Host().Launch(*original), nullptr);
+  ASSERT_NE(Host().WorkingPicture(), nullptr);
+  EXPECT_NE(Host().WorkingPicture(), original);
+  EXPECT_TRUE(SamePixels(Host().WorkingPicture(), original));
+
+  // The caller writes to its picture: the editor's, and what the viewer shows, stay.
+  unsigned char* p = original->GetPixelsToModify();
+  ASSERT_NE(p, nullptr);
+  std::memset(p, 0xFF, 8 * 6 * 4);
+  EXPECT_EQ(PixelAt(Host().WorkingPicture(), 3, 2), Rgba(40, 80, 120));
+  Host().SetZoom(1);  // drawn anew
+  EXPECT_EQ(CountPixels(Host().ViewerFramebuffer(), Rgba(40, 80, 120)), 8 * 6);
+
+  // The user paints: the caller's picture stays as the caller left it.
+  ImageRef before(original->Duplicate());
+  ASSERT_TRUE(Host().ChooseTool("Brush"));
+  ASSERT_TRUE(Host().ChooseTool("Point1"));
+  ASSERT_TRUE(Host().PressAt(3, 2));
+  ASSERT_TRUE(Host().ReleaseAt(3, 2));
+  EXPECT_EQ(PixelAt(Host().WorkingPicture(), 3, 2), Rgba(0, 0, 0));
+  EXPECT_TRUE(SamePixels(original, before));
 }
 
 }  // namespace

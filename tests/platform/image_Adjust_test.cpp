@@ -139,9 +139,7 @@ struct Tables {
 // 1 × 1 and odd widths (an RGBA row is done two pixels at a time), neutral and extreme
 // settings. The one-pass form leaves its source as it was.
 TEST(AdjustColorTest, BothFormsGiveEveryPixelTheTablesValue) {
-  const struct {
-    int w, h;
-  } sizes[] = {{1, 1}, {3, 5}, {37, 70}, {256, 2}};
+  const struct { int w, h; } sizes[] = {{1, 1}, {3, 5}, {37, 70}, {256, 2}};
   const struct {
     float b, c, g;
   } settings[] = {{0.2f, 0.3f, 1.4f}, {0, 0, 1}, {-1, 0.5f, 0}, {0.1f, -0.7f, 2.5f}};
@@ -151,15 +149,14 @@ TEST(AdjustColorTest, BothFormsGiveEveryPixelTheTablesValue) {
       const std::vector<unsigned char> original = Bytes(from.get());
       for (int mask : {1, 2, 4, 5, 24, 31}) {
         for (const auto& s : settings) {
-          SCOPED_TRACE(::testing::Message() << "format " << format << ", " << size.w << " x "
-                                            << size.h << ", mask " << mask << ", b " << s.b
-                                            << " c " << s.c << " g " << s.g);
+          SCOPED_TRACE(::testing::Message()
+                       << "format " << format << ", " << size.w << " x " << size.h << ", mask "
+                       << mask << ", b " << s.b << " c " << s.c << " g " << s.g);
           const std::vector<unsigned char> expected =
               Tables(s.b, s.c, s.g, mask).Of(original, from->GetbytesPerPixel());
           ImageRef inPlace(from->Duplicate());
           ASSERT_EQ(
-              XANMMediaImageProcessor::AdjustColor(inPlace.get(), s.b, s.c, s.g, mask, nullptr),
-              0);
+              XANMMediaImageProcessor::AdjustColor(inPlace.get(), s.b, s.c, s.g, mask, nullptr), 0);
           EXPECT_EQ(Bytes(inPlace.get()), expected);
           ImageRef to(XANPixelImage::Create(size.w, size.h, format));
           ASSERT_EQ(
@@ -175,9 +172,7 @@ TEST(AdjustColorTest, BothFormsGiveEveryPixelTheTablesValue) {
 
 TEST(AdjustColorTest, OnePassFormRefusesAMismatchedTargetAndLeavesIt) {
   ImageRef from(CountingPicture(5, 4, XANPixelImage::kRGBA));
-  const struct {
-    int w, h, format;
-  } targets[] = {{5, 3, 3}, {4, 4, 3}, {5, 4, 2}};
+  const struct { int w, h, format; } targets[] = {{5, 3, 3}, {4, 4, 3}, {5, 4, 2}};
   for (const auto& t : targets) {
     ImageRef to(CountingPicture(t.w, t.h, t.format, 3));
     const std::vector<unsigned char> before = Bytes(to.get());
@@ -198,8 +193,8 @@ TEST(AdjustColorTest, OnePassFormStopsAsTheInPlaceFormDoes) {
     ImageRef expected(from->Duplicate());
     Progress inPlace;
     inPlace.stopAfter = stopAfter;
-    XANMMediaImageProcessor::AdjustColor(expected.get(), 0.3f, 0.2f, 1.5f, 31, &Progress::Report,
-                                         1, &inPlace);
+    XANMMediaImageProcessor::AdjustColor(expected.get(), 0.3f, 0.2f, 1.5f, 31, &Progress::Report, 1,
+                                         &inPlace);
     ImageRef to(CountingPicture(3, 150, XANPixelImage::kRGBA, 5));
     Progress onePass;
     onePass.stopAfter = stopAfter;
@@ -253,8 +248,8 @@ TEST(AdjustColorTest, ALargePictureSharedAmongThreadsGivesTheSameBytes) {
       ImageRef expected(from->Duplicate());
       Progress single;
       single.stopAfter = stopAfter;
-      XANMMediaImageProcessor::AdjustColor(expected.get(), 0.2f, 0.3f, 1.4f, 31,
-                                           &Progress::Report, 1, &single);
+      XANMMediaImageProcessor::AdjustColor(expected.get(), 0.2f, 0.3f, 1.4f, 31, &Progress::Report,
+                                           1, &single);
       ImageRef shared(XANPixelImage::Create(kWidth, kHeight, format));
       Heard heard;
       heard.stopAfter = stopAfter;

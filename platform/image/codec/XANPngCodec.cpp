@@ -14,6 +14,7 @@
 #include "platform/image/codec/XANAtomicFileWriter.h"
 #include "platform/image/codec/XANDeflateWriter.h"
 #include "platform/image/codec/XANImageCodecStatus.h"
+#include "platform/image/codec/XANPagePrefault.h"
 
 namespace {
 
@@ -26,6 +27,8 @@ constexpr unsigned char kIend[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42,
 struct Source {
   const unsigned char* data;
   std::size_t size, pos;
+  XANPagePrefault* prefault;  // told how far the rows are, while they are read
+  std::size_t rowBytes;
 };
 
 void ReadFromSource(png_structp png, png_bytep out, png_size_t n) {
@@ -68,14 +71,14 @@ bool ChunksFitInData(const unsigned char* data, std::size_t size, XANImageCodecS
   return true;
 }
 
-// Everything between setjmp and the end lives here, with the values that a longjmp must see
-// held in volatile variables.
-XANPixelImage* Decode(png_structp png, png_infop info, XANImageCodecStatus& status) {
+// What libpng does between one setjmp and its end lives in one function each, with the values
+// that a longjmp must see held in volatile variables.
+
+// The header read and checked, and the picture allocated (uncleared: every row is written).
+XANPixelImage* ReadHeader(png_structp png, png_infop info, XANImageCodecStatus& status) {
   XANPixelImage* volatile image = nullptr;
-  png_bytep* volatile rows = nullptr;
   if (setjmp(png_jmpbuf(png))) {
     if (image) image->Release();
-    std::free(rows);
     return nullptr;
   }
   png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);  // the picture budget decides
@@ -102,26 +105,62 @@ XANPixelImage* Decode(png_structp png, png_infop info, XANImageCodecStatus& stat
     status.Fail("PNG: unexpected row layout");
     return nullptr;
   }
-  image = XANPixelImage::Create(static_cast<int>(width), static_cast<int>(height),
-                                XANPixelImage::kRGBA);
-  if (!image) {
-    status.FailPlain(kNoMemory, "cannot allocate a %u x %u picture", width, height);
-    return nullptr;
+  image = XANPixelImage::CreateUncleared(static_cast<int>(width), static_cast<int>(height),
+                                         XANPixelImage::kRGBA);
+  if (!image) status.FailPlain(kNoMemory, "cannot allocate a %u x %u picture", width, height);
+  return image;
+}
+
+// The rows into the picture, bottom row first in memory; false when libpng gave up.
+bool ReadRows(png_structp png, XANPixelImage* image, XANImageCodecStatus& status) {
+  png_bytep* volatile rows = nullptr;
+  if (setjmp(png_jmpbuf(png))) {
+    std::free(rows);
+    return false;
   }
+  const png_uint_32 height = static_cast<png_uint_32>(image->GetHeight());
   rows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * (height ? height : 1)));
   if (!rows) {
     status.Fail("out of memory");
-    image->Release();
-    return nullptr;
+    return false;
   }
   unsigned char* pixels = image->GetPixelsToModify();
-  const std::size_t stride = static_cast<std::size_t>(width) * 4;
+  const std::size_t stride = static_cast<std::size_t>(image->GetWidth()) * 4;
   for (png_uint_32 i = 0; i < height; ++i)
     rows[i] = pixels + (height - 1 - i) * stride;  // file rows run down
   png_read_image(png, rows);
   png_read_end(png, nullptr);
   std::free(rows);
-  return image;
+  return true;
+}
+
+// After each row read: rows done counts from the top, the last row in memory.
+void OnRow(png_structp png, png_uint_32 rowsDone, int) {
+  const Source* s = static_cast<Source*>(png_get_io_ptr(png));
+  if (s->prefault) s->prefault->Reached(rowsDone * s->rowBytes);
+}
+
+XANPixelImage* Decode(png_structp png, png_infop info, XANImageCodecStatus& status) {
+  XANPixelImage* image = ReadHeader(png, info, status);
+  if (!image) return nullptr;
+  bool read;
+  {
+    // The rows fill the picture from the end of its memory on. An interlaced file writes all of
+    // it in its first pass and takes its pages as it goes.
+    const bool interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
+    XANPagePrefault prefault(interlaced ? nullptr : image->GetPixelsToModify(),
+                             image->GetByteCount(), true);
+    Source* source = static_cast<Source*>(png_get_io_ptr(png));
+    source->prefault = &prefault;
+    source->rowBytes = static_cast<std::size_t>(image->GetWidth()) * 4;
+    png_set_read_status_fn(png, OnRow);
+    read = ReadRows(png, image, status);
+    png_set_read_status_fn(png, nullptr);
+    source->prefault = nullptr;
+  }
+  if (read) return image;
+  image->Release();
+  return nullptr;
 }
 
 void PutBigEndian(unsigned char* p, std::uint32_t v) {
@@ -242,7 +281,7 @@ XANPixelImage* XANPngCodec::Read(const unsigned char* data, std::size_t size,
     png_destroy_read_struct(&png, &info, nullptr);
     return nullptr;
   }
-  Source source{data, size, 0};
+  Source source{data, size, 0, nullptr, 0};
   png_set_read_fn(png, &source, ReadFromSource);
   XANPixelImage* image = Decode(png, info, status);
   png_destroy_read_struct(&png, &info, nullptr);
