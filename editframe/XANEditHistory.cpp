@@ -42,15 +42,43 @@ void XorInto(unsigned char* p, std::size_t count, Word word) {
   std::memcpy(p, w, count * 4);
 }
 
-// out := old ^ the words at now (count of them); apart, so that the compiler sees that nothing
-// aliases and vectorises the loop.
-void XorRow(std::uint32_t* __restrict out, const std::uint32_t* __restrict old,
-            const unsigned char* __restrict now, std::size_t count) {
+// One tile row of the exclusive-or: out := old ^ the words at now (count of them, at least one);
+// old(i) is the word before. Returns whether any word changed, and sets uniform when every
+// word of out is the same. One plain pass, so that the compiler vectorises it.
+template <class Old>
+bool XorRow(std::uint32_t* __restrict out, Old old, const unsigned char* __restrict now,
+            std::size_t count, bool& uniform) {
+  std::uint32_t first;
+  std::memcpy(&first, now, 4);
+  first ^= old(0);
+  std::uint32_t any = 0, differ = 0;
   for (std::size_t c = 0; c < count; ++c) {
     std::uint32_t v;
     std::memcpy(&v, now + c * 4, 4);
-    out[c] = v ^ old[c];
+    v ^= old(c);
+    out[c] = v;
+    any |= v;
+    differ |= v ^ first;
   }
+  uniform = differ == 0;
+  return any != 0;
+}
+
+// Whether the w x h pixels from p (rows rowBytes apart) are all the word at p.
+bool IsUniform(const unsigned char* p, std::size_t rowBytes, int w, int h) {
+  std::uint32_t v;
+  std::memcpy(&v, p, 4);
+  for (int r = 0; r < h; ++r) {
+    const unsigned char* row = p + static_cast<std::size_t>(r) * rowBytes;
+    std::uint32_t differ = 0;
+    for (int c = 0; c < w; ++c) {
+      std::uint32_t u;
+      std::memcpy(&u, row + static_cast<std::size_t>(c) * 4, 4);
+      differ |= u ^ v;
+    }
+    if (differ) return false;
+  }
+  return true;
 }
 
 // The end of the run of words equal to in[i], from i + 1 (eight at a time while it can).
@@ -135,9 +163,12 @@ XANEditArea XANEditArea::Around(long long ax, long long ay, long long bx, long l
 
 // --- Records ------------------------------------------------------------------------------
 
+// The pixels of a tile before the step. A tile of one colour (a background, what a fill or a
+// clear leaves) keeps that word alone.
 struct XANEditHistory::Tile {
   int x0, y0, w, h;
-  std::uint32_t* pixels;  // w * h words, row by row, right after the header
+  std::uint32_t* pixels;  // w * h words, row by row, right after the header; null: uniform
+  std::uint32_t value;    // every pixel, when uniform
 };
 
 struct XANEditHistory::Patch {
@@ -299,18 +330,17 @@ bool XANEditHistory::KeepTile(const XANPixelImage& picture, int index, int x0, i
   std::size_t rowBytes = 0;
   const unsigned char* rows = picture.GetRowsToRead(rowBytes);
   if (!rows) return false;
-  Tile* tile = static_cast<Tile*>(Allocate(sizeof(Tile) + static_cast<std::size_t>(w) * h * 4));
+  const unsigned char* at = rows + static_cast<std::size_t>(y0) * rowBytes +
+                           static_cast<std::size_t>(x0) * 4;
+  const bool uniform = IsUniform(at, rowBytes, w, h);
+  const std::size_t words = uniform ? 0 : static_cast<std::size_t>(w) * h;
+  Tile* tile = static_cast<Tile*>(Allocate(sizeof(Tile) + words * 4));
   if (!tile) return false;
-  tile->x0 = x0;
-  tile->y0 = y0;
-  tile->w = w;
-  tile->h = h;
-  tile->pixels = reinterpret_cast<std::uint32_t*>(tile + 1);
-  for (int r = 0; r < h; ++r) {
-    std::memcpy(
-        tile->pixels + static_cast<std::size_t>(r) * w,
-        rows + static_cast<std::size_t>(y0 + r) * rowBytes + static_cast<std::size_t>(x0) * 4,
-        static_cast<std::size_t>(w) * 4);
+  *tile = Tile{x0, y0, w, h, uniform ? nullptr : reinterpret_cast<std::uint32_t*>(tile + 1), 0};
+  std::memcpy(&tile->value, at, 4);
+  for (int r = 0; r < h && !uniform; ++r) {
+    std::memcpy(tile->pixels + static_cast<std::size_t>(r) * w,
+                at + static_cast<std::size_t>(r) * rowBytes, static_cast<std::size_t>(w) * 4);
   }
   tiles_[index] = tile;
   kept_[keptCount_++] = index;
@@ -378,27 +408,47 @@ XANEditHistory::Step* XANEditHistory::BuildStep(const XANPixelImage& picture, bo
   for (int k = 0; k < keptCount_ && !failed; ++k) {
     const Tile& tile = *tiles_[kept_[k]];
     const std::size_t n = static_cast<std::size_t>(tile.w) * tile.h;
-    // The exclusive-or, and the rows and columns that changed.
+    // The exclusive-or, and the rows and columns that changed; whether it is one word.
     int minX = tile.w, maxX = -1, minY = tile.h, maxY = -1;
+    bool oneWord = true;
     for (int r = 0; r < tile.h; ++r) {
       const unsigned char* row = rows + static_cast<std::size_t>(tile.y0 + r) * rowBytes +
                                  static_cast<std::size_t>(tile.x0) * 4;
-      const std::uint32_t* before = tile.pixels + static_cast<std::size_t>(r) * tile.w;
       std::uint32_t* delta = g_delta + static_cast<std::size_t>(r) * tile.w;
-      // One plain pass (the compiler vectorises it), then the changed columns from both ends.
-      XorRow(delta, before, row, static_cast<std::size_t>(tile.w));
-      int first = 0, last = tile.w - 1;
-      while (first < tile.w && delta[first] == 0) ++first;
-      while (last > first && delta[last] == 0) --last;
-      if (first < tile.w) {
-        if (first < minX) minX = first;
-        if (last > maxX) maxX = last;
-        if (r < minY) minY = r;
-        maxY = r;
+      bool uniform = false;
+      bool any = false;
+      if (tile.pixels) {
+        const std::uint32_t* before = tile.pixels + static_cast<std::size_t>(r) * tile.w;
+        any = XorRow(
+            delta, [before](std::size_t i) { return before[i]; }, row,
+            static_cast<std::size_t>(tile.w), uniform);
+      } else {
+        const std::uint32_t v = tile.value;
+        any = XorRow(
+            delta, [v](std::size_t) { return v; }, row, static_cast<std::size_t>(tile.w), uniform);
       }
+      oneWord = oneWord && uniform && delta[0] == g_delta[0];
+      if (!any) continue;
+      int first = 0, last = tile.w - 1;
+      if (!uniform) {
+        while (delta[first] == 0) ++first;
+        while (last > first && delta[last] == 0) --last;
+      }
+      if (first < minX) minX = first;
+      if (last > maxX) maxX = last;
+      if (r < minY) minY = r;
+      maxY = r;
     }
     if (maxX < 0) continue;  // this tile came back as it was
-    const std::size_t packedWords = Pack(g_delta, n, g_packed);
+    std::size_t packedWords = 0;
+    if (oneWord && n >= 3) {
+      // What Pack makes of one run.
+      g_packed[0] = static_cast<std::uint32_t>(n);
+      g_packed[1] = g_delta[0];
+      packedWords = 2;
+    } else {
+      packedWords = Pack(g_delta, n, g_packed);
+    }
     const bool packed = packedWords < n;
     const std::size_t words = packed ? packedWords : n;
     std::uint32_t* data = static_cast<std::uint32_t*>(Allocate(words * 4));
