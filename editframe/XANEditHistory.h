@@ -102,7 +102,10 @@ class XANEditHistory {
   void DropOldest();
   void FreeStep(Step* step);
   void FreeOpenTiles();
-  bool KeepTile(const XANPixelImage& picture, int index, int x0, int y0, int w, int h);
+  // Allocates the tile index of a picture of that size and lists it as kept: its header, and
+  // room for its pixels unless uniform (then the one word at its corner). Null on failure.
+  Tile* NewTile(int index, int width, int height, const unsigned char* rows, std::size_t rowBytes,
+                bool uniform);
   // Forgets every step after a failed allocation; the picture's state is a new one.
   void Empty();
   Step* BuildStep(const XANPixelImage& picture, bool keepUnchanged, XANEditArea& changed,
