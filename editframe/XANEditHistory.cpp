@@ -195,6 +195,7 @@ struct TileRecord {
   std::size_t words;      // the record: the exclusive-or, packed or as it is
   bool packed;
   std::uint32_t head[2];  // the record, when Survey found it: one run
+  bool uniformNow;        // of one colour now (known when it was before and the record says so)
 };
 
 // The tile's first pixel in the picture (its others follow, rows rowBytes apart).
@@ -397,6 +398,7 @@ XANEditHistory::XANEditHistory(std::size_t budget) : budget_(budget) { Reset(tru
 
 XANEditHistory::~XANEditHistory() {
   FreeOpenTiles();
+  XANFreeObject(known_);
   DropNewerThan(nullptr);
 }
 
@@ -412,6 +414,7 @@ std::size_t XANEditHistory::BudgetFromEnvironment() {
 
 void XANEditHistory::Reset(bool saved) {
   FreeOpenTiles();
+  knownStamp_ = 0;
   open_ = false;
   DropNewerThan(nullptr);
   baseState_ = ++serial_;
@@ -493,6 +496,7 @@ void XANEditHistory::EnforceBudget() {
 
 void XANEditHistory::Empty() {
   DropNewerThan(nullptr);
+  knownStamp_ = 0;
   baseState_ = ++serial_;
 }
 
@@ -501,6 +505,7 @@ void XANEditHistory::Empty() {
 void XANEditHistory::Begin() {
   FreeOpenTiles();
   open_ = true;
+  knownAtStart_ = false;
   openFailed_ = false;
   savedWhileOpen_ = false;
   touchedSinceSave_ = false;
@@ -568,6 +573,10 @@ void XANEditHistory::Touch(const XANPixelImage& picture, XANEditArea area) {
       return;
     }
     std::memset(tiles_, 0, count * sizeof(Tile*));  // NOLINT(bugprone-sizeof-expression)
+    // The first touch of the step: is what the last step told still true?
+    knownAtStart_ = knownStamp_ != 0 && knownStamp_ == picture.GetChangeStamp() &&
+                    knownX_ == tilesX_ && knownY_ == tilesY_;
+    knownStamp_ = 0;
   }
   std::size_t rowBytes = 0;
   const unsigned char* rows = picture.GetRowsToRead(rowBytes);
@@ -596,7 +605,18 @@ void XANEditHistory::Touch(const XANPixelImage& picture, XANEditArea area) {
       places[count] = Place{x0, y0, width - x0 < kTile ? width - x0 : kTile,
                             height - y0 < kTile ? height - y0 : kTile};
     }
-    FindUniform(places, count, rows, rowBytes, uniform);
+    // The tiles known to be of one colour need no reading.
+    Place unknown[kBandTiles];
+    bool found[kBandTiles];
+    int unknownCount = 0;
+    for (int i = 0; i < count; ++i) {
+      uniform[i] = knownAtStart_ && known_[kept_[base + j + i]];
+      if (!uniform[i]) unknown[unknownCount++] = places[i];
+    }
+    FindUniform(unknown, unknownCount, rows, rowBytes, found);
+    for (int i = 0, u = 0; i < count; ++i) {
+      if (!uniform[i]) uniform[i] = found[u++];
+    }
     for (int i = 0; i < count; ++i, ++j) {
       Tile* tile = NewTile(kept_[base + j], width, height, rows, rowBytes, uniform[i]);
       if (!tile) {
@@ -649,6 +669,7 @@ XANEditHistory::Step* XANEditHistory::BuildStep(const XANPixelImage& picture, bo
     for (int i = 0; i < n && !failed; ++i, ++k) {
       TileRecord& tile = *tiles[i];
       if (!found[i]) Examine(tile, rows, rowBytes, g_scratch);
+      tile.uniformNow = !tile.pixels && (found[i] || tile.words == 0);
       if (tile.words > 0) failed = !record(tile, found[i] ? tile.head : RecordOf(tile, g_scratch));
     }
   }
@@ -677,14 +698,31 @@ XANEditArea XANEditHistory::End(const XANPixelImage& picture, bool keepUnchanged
       // The change stands; what came before it can no longer be reached.
       Empty();
       changed = touchedArea_;
-    } else if (step) {
-      Append(step);
+    } else {
+      RememberTiles(picture);
+      if (step) Append(step);
     }
   }
   if (savedWhileOpen_ && !touchedSinceSave_) savedState_ = CurrentState();
   savedWhileOpen_ = false;
   FreeOpenTiles();
   return changed;
+}
+
+void XANEditHistory::RememberTiles(const XANPixelImage& picture) {
+  const std::size_t count = static_cast<std::size_t>(tilesX_) * tilesY_;
+  if (!known_ || knownX_ != tilesX_ || knownY_ != tilesY_) {
+    XANFreeObject(known_);
+    known_ = static_cast<unsigned char*>(Allocate(count));
+    knownX_ = known_ ? tilesX_ : 0;
+    knownY_ = known_ ? tilesY_ : 0;
+    knownAtStart_ = false;
+    if (!known_) return;
+  }
+  // The tiles this step did not touch are as they were when it began.
+  if (!knownAtStart_) std::memset(known_, 0, count);
+  for (int k = 0; k < keptCount_; ++k) known_[kept_[k]] = tiles_[kept_[k]]->uniformNow ? 1 : 0;
+  knownStamp_ = picture.GetChangeStamp();
 }
 
 // --- Undo and redo ------------------------------------------------------------------------

@@ -501,6 +501,56 @@ TEST_F(HistoryTest, WholePictureChangesOfAWidePictureAreUndoneByteForByte) {
   }
 }
 
+// What one step learnt of a wide picture serves the next only while the picture is as that step
+// left it: fills after a clear and a stroke, after a clear taken back (the stroke's tiles are
+// not of one colour), and after a stroke on the picture as opened again are undone and redone
+// byte for byte, through every state.
+TEST_F(HistoryTest, StepsAfterOneAnotherOnAWidePictureKeepEveryState) {
+  XANCommand::Destroy(Host().Editor());
+  LaunchWith(MakeBlocks(300, 150));
+  auto clear = [this] {
+    D().Answer(kYes);
+    return Host().Command("Clear");
+  };
+  auto fill = [this] { return Stroke("Fill", {{150, 70}, {150, 70}}); };
+  auto stroke = [this] { return Stroke("Brush", {{70, 70}, {90, 75}, {100, 80}}); };
+  auto undo = [this] { return Undo(); };
+  const struct {
+    const char* what;
+    std::function<bool()> act;
+    bool step;  // false: an undo
+  } script[] = {
+      {"clear", clear, true}, {"stroke", stroke, true}, {"fill", fill, true},
+      {"undo", undo, false},  {"clear", clear, true},   {"undo", undo, false},
+      {"fill", fill, true},   {"undo", undo, false},    {"undo", undo, false},
+      {"undo", undo, false},  {"stroke", stroke, true}, {"fill", fill, true},
+  };
+  std::vector<XANPixelImage*> states{Snapshot()};
+  std::size_t current = 0;
+  for (const auto& s : script) {
+    SCOPED_TRACE(s.what);
+    ASSERT_TRUE(s.act());
+    if (s.step) {
+      for (std::size_t i = current + 1; i < states.size(); ++i) states[i]->Release();
+      states.resize(++current);
+      states.push_back(Snapshot());
+    } else {
+      --current;
+    }
+    EXPECT_TRUE(SamePixels(Host().WorkingPicture(), states[current]));
+  }
+  ASSERT_EQ(states.size(), 3u);  // opened, then the last stroke and fill
+  for (std::size_t i = current; i > 0; --i) {
+    ASSERT_TRUE(Undo());
+    EXPECT_TRUE(SamePixels(Host().WorkingPicture(), states[i - 1])) << "undo to state " << i - 1;
+  }
+  for (std::size_t i = 1; i < states.size(); ++i) {
+    ASSERT_TRUE(Redo());
+    EXPECT_TRUE(SamePixels(Host().WorkingPicture(), states[i])) << "redo to state " << i;
+  }
+  for (XANPixelImage* state : states) state->Release();
+}
+
 // A seeded random run of strokes, commands, saves, undos and redos, checked after every event
 // against a model that keeps every state as a whole picture.
 TEST_F(HistoryTest, RandomRunAgreesWithAModelOfWholePictures) {
