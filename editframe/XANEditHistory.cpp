@@ -21,8 +21,16 @@ constexpr std::uint32_t kLiteral = 0x80000000u;
 constexpr std::size_t kTileWords = std::size_t{XANEditHistory::kTile} * XANEditHistory::kTile;
 
 // Scratch for one tile at a time (the toolkit runs on one thread).
-std::uint32_t g_delta[kTileWords];
-std::uint32_t g_packed[2 * kTileWords + 2];
+struct Scratch {
+  std::uint32_t delta[kTileWords];
+  std::uint32_t packed[2 * kTileWords + 2];
+};
+Scratch g_scratch;
+
+// A band of tiles is surveyed (see Survey) this many at most at a time, and at least this many
+// (fewer are examined straight away).
+constexpr int kBandTiles = 64;
+constexpr int kMinBandTiles = 4;
 
 // The exclusive-or of count words (at most a tile's row) into the pixels at p: through a
 // word buffer, so that the compiler may vectorise the loop; a whole tile row has a fixed size,
@@ -42,14 +50,100 @@ void XorInto(unsigned char* p, std::size_t count, Word word) {
   std::memcpy(p, w, count * 4);
 }
 
-// out := old ^ the words at now (count of them); apart, so that the compiler sees that nothing
-// aliases and vectorises the loop.
-void XorRow(std::uint32_t* __restrict out, const std::uint32_t* __restrict old,
-            const unsigned char* __restrict now, std::size_t count) {
+// out := old ^ the words at now (count of them); old(i) is the word before. any: the OR of
+// out; differ: the OR of out ^ first. One plain pass, so that the compiler vectorises it.
+template <class Old>
+void XorWords(std::uint32_t* __restrict out, const Old& old, const unsigned char* __restrict now,
+              std::size_t count, std::uint32_t first, std::uint32_t& any, std::uint32_t& differ) {
+  std::uint32_t a = 0, d = 0;
   for (std::size_t c = 0; c < count; ++c) {
     std::uint32_t v;
     std::memcpy(&v, now + c * 4, 4);
-    out[c] = v ^ old[c];
+    v ^= old(c);
+    out[c] = v;
+    a |= v;
+    d |= v ^ first;
+  }
+  any = a;
+  differ = d;
+}
+
+// One tile row of the exclusive-or into out (count words, at least one): whether any word
+// changed, and (uniform) whether every word of out is the same. A whole tile row has a fixed
+// size, which lets the compiler vectorise the pass.
+template <class Old>
+bool XorRow(std::uint32_t* __restrict out, const Old& old, const unsigned char* __restrict now,
+            std::size_t count, bool& uniform) {
+  std::uint32_t first;
+  std::memcpy(&first, now, 4);
+  first ^= old(0);
+  std::uint32_t any = 0, differ = 0;
+  if (count == XANEditHistory::kTile) {
+    XorWords(out, old, now, XANEditHistory::kTile, first, any, differ);
+  } else {
+    XorWords(out, old, now, count, first, any, differ);
+  }
+  uniform = differ == 0;
+  return any != 0;
+}
+
+// The OR of each of count words from p with v (a whole tile row: a fixed size, vectorised).
+std::uint32_t DifferFrom(const unsigned char* p, std::size_t count, std::uint32_t v) {
+  auto pass = [p, v](std::size_t n) {
+    std::uint32_t differ = 0;
+    for (std::size_t c = 0; c < n; ++c) {
+      std::uint32_t u;
+      std::memcpy(&u, p + c * 4, 4);
+      differ |= u ^ v;
+    }
+    return differ;
+  };
+  return count == XANEditHistory::kTile ? pass(XANEditHistory::kTile) : pass(count);
+}
+
+// The OR of each of count words from p, each exclusive-or the word before, with v.
+std::uint32_t DifferFrom(const unsigned char* p, const std::uint32_t* before, std::size_t count,
+                         std::uint32_t v) {
+  auto pass = [p, before, v](std::size_t n) {
+    std::uint32_t differ = 0;
+    for (std::size_t c = 0; c < n; ++c) {
+      std::uint32_t u;
+      std::memcpy(&u, p + c * 4, 4);
+      differ |= u ^ before[c] ^ v;
+    }
+    return differ;
+  };
+  return count == XANEditHistory::kTile ? pass(XANEditHistory::kTile) : pass(count);
+}
+
+// Where a tile lies in the picture.
+struct Place {
+  int x0, y0, w, h;
+};
+
+// Whether each of count tiles of one band (the same rows of the picture) is of one colour,
+// read row by row across the band, as the memory lies.
+void FindUniform(const Place* places, int count, const unsigned char* rows, std::size_t rowBytes,
+                 bool* uniform) {
+  std::uint32_t word[kBandTiles];
+  auto corner = [&](const Place& p) {
+    return rows + static_cast<std::size_t>(p.y0) * rowBytes + static_cast<std::size_t>(p.x0) * 4;
+  };
+  for (int j = 0; j < count; ++j) {
+    std::memcpy(&word[j], corner(places[j]), 4);
+    uniform[j] = true;
+  }
+  int alive = count;
+  for (int r = 0; r < XANEditHistory::kTile && alive > 0; ++r) {
+    for (int j = 0; j < count; ++j) {
+      const Place& p = places[j];
+      if (!uniform[j] || r >= p.h) continue;
+      if (DifferFrom(corner(p) + static_cast<std::size_t>(r) * rowBytes,
+                     static_cast<std::size_t>(p.w), word[j])) {
+        uniform[j] = false;
+        --alive;
+      }
+    }
   }
 }
 
@@ -90,6 +184,142 @@ std::size_t Pack(const std::uint32_t* in, std::size_t n, std::uint32_t* out) {
   }
   flush(n);
   return o;
+}
+
+// A tile of the open step: its pixels before the step, then what End found.
+struct TileRecord {
+  int x0, y0, w, h;
+  std::uint32_t* pixels;  // w * h words, row by row, right after the header; null: uniform
+  std::uint32_t value;    // every pixel, when uniform (a background, what a fill leaves)
+  XANEditArea changed;    // the pixels that differ now; empty: the tile came back as it was
+  std::size_t words;      // the record: the exclusive-or, packed or as it is
+  bool packed;
+  std::uint32_t head[2];  // the record, when Survey found it: one run
+  bool uniformNow;        // of one colour now (known when it was before and the record says so)
+};
+
+// The tile's first pixel in the picture (its others follow, rows rowBytes apart).
+const unsigned char* Corner(const TileRecord& tile, const unsigned char* rows,
+                            std::size_t rowBytes) {
+  return rows + static_cast<std::size_t>(tile.y0) * rowBytes +
+         static_cast<std::size_t>(tile.x0) * 4;
+}
+
+// Copies the tile's pixels from the picture (when it keeps them).
+void CopyTile(TileRecord& tile, const unsigned char* rows, std::size_t rowBytes) {
+  if (!tile.pixels) return;
+  for (int r = 0; r < tile.h; ++r) {
+    std::memcpy(tile.pixels + static_cast<std::size_t>(r) * tile.w,
+                Corner(tile, rows, rowBytes) + static_cast<std::size_t>(r) * rowBytes,
+                static_cast<std::size_t>(tile.w) * 4);
+  }
+}
+
+// The record of what the tile kept: in scratch.packed when packed, else in scratch.delta.
+const std::uint32_t* RecordOf(const TileRecord& tile, const Scratch& scratch) {
+  return tile.packed ? scratch.packed : scratch.delta;
+}
+
+// The exclusive-or of the tile with the picture now (in scratch.delta), its record (see
+// RecordOf) and the area that changed.
+void Examine(TileRecord& tile, const unsigned char* rows, std::size_t rowBytes,
+             Scratch& scratch) {
+  std::uint32_t* const delta0 = scratch.delta;
+  const std::size_t n = static_cast<std::size_t>(tile.w) * tile.h;
+  // The exclusive-or, and the rows and columns that changed; whether it is one word.
+  int minX = tile.w, maxX = -1, minY = tile.h, maxY = -1;
+  bool oneWord = true;
+  for (int r = 0; r < tile.h; ++r) {
+    const unsigned char* row = Corner(tile, rows, rowBytes) + static_cast<std::size_t>(r) * rowBytes;
+    std::uint32_t* delta = delta0 + static_cast<std::size_t>(r) * tile.w;
+    bool uniform = false;
+    bool any = false;
+    if (tile.pixels) {
+      const std::uint32_t* before = tile.pixels + static_cast<std::size_t>(r) * tile.w;
+      any = XorRow(
+          delta, [before](std::size_t i) { return before[i]; }, row,
+          static_cast<std::size_t>(tile.w), uniform);
+    } else {
+      const std::uint32_t v = tile.value;
+      any = XorRow(
+          delta, [v](std::size_t) { return v; }, row, static_cast<std::size_t>(tile.w), uniform);
+    }
+    oneWord = oneWord && uniform && delta[0] == delta0[0];
+    if (!any) continue;
+    int first = 0, last = tile.w - 1;
+    if (!uniform) {
+      while (delta[first] == 0) ++first;
+      while (last > first && delta[last] == 0) --last;
+    }
+    if (first < minX) minX = first;
+    if (last > maxX) maxX = last;
+    if (r < minY) minY = r;
+    maxY = r;
+  }
+  tile.changed = XANEditArea{};
+  tile.words = 0;
+  tile.packed = false;
+  if (maxX < 0) return;
+  tile.changed =
+      XANEditArea{tile.x0 + minX, tile.y0 + minY, tile.x0 + maxX + 1, tile.y0 + maxY + 1};
+  std::size_t packedWords = 0;
+  if (oneWord && n >= 3) {
+    // What Pack makes of one run.
+    scratch.packed[0] = static_cast<std::uint32_t>(n);
+    scratch.packed[1] = delta0[0];
+    packedWords = 2;
+  } else {
+    packedWords = Pack(delta0, n, scratch.packed);
+  }
+  tile.packed = packedWords < n;
+  tile.words = tile.packed ? packedWords : n;
+}
+
+// The tiles of one band (the same rows of the picture), read row by row across the band, as the
+// memory lies: whether each tile now differs from before by one word, the same for every pixel
+// (a fill, a clear); then it has its record (in head: one run, or none when the word is 0) and
+// its changed area, and found is set. The others are left to Examine.
+void Survey(TileRecord* const* tiles, int count, const unsigned char* rows, std::size_t rowBytes,
+            bool* found) {
+  std::uint32_t word[kBandTiles];
+  int alive = 0;
+  for (int j = 0; j < count; ++j) {
+    const TileRecord& tile = *tiles[j];
+    std::uint32_t now;
+    std::memcpy(&now, Corner(tile, rows, rowBytes), 4);
+    word[j] = now ^ (tile.pixels ? tile.pixels[0] : tile.value);
+    // What Pack makes of a whole tile of one word needs at least 3 of them.
+    found[j] = static_cast<std::size_t>(tile.w) * tile.h >= 3;
+    alive += found[j] ? 1 : 0;
+  }
+  for (int r = 0; r < XANEditHistory::kTile && alive > 0; ++r) {
+    for (int j = 0; j < count; ++j) {
+      const TileRecord& tile = *tiles[j];
+      if (!found[j] || r >= tile.h) continue;
+      const unsigned char* row = Corner(tile, rows, rowBytes) + static_cast<std::size_t>(r) * rowBytes;
+      const std::size_t w = static_cast<std::size_t>(tile.w);
+      const std::uint32_t differ =
+          tile.pixels ? DifferFrom(row, tile.pixels + static_cast<std::size_t>(r) * w, w, word[j])
+                      : DifferFrom(row, w, word[j] ^ tile.value);
+      if (differ) {
+        found[j] = false;
+        --alive;
+      }
+    }
+  }
+  for (int j = 0; j < count; ++j) {
+    if (!found[j]) continue;
+    TileRecord& tile = *tiles[j];
+    tile.changed = XANEditArea{};
+    tile.words = 0;
+    tile.packed = false;
+    if (word[j] == 0) continue;  // the tile came back as it was
+    tile.changed = XANEditArea{tile.x0, tile.y0, tile.x0 + tile.w, tile.y0 + tile.h};
+    tile.head[0] = static_cast<std::uint32_t>(static_cast<std::size_t>(tile.w) * tile.h);
+    tile.head[1] = word[j];
+    tile.words = 2;
+    tile.packed = true;
+  }
 }
 
 }  // namespace
@@ -135,10 +365,7 @@ XANEditArea XANEditArea::Around(long long ax, long long ay, long long bx, long l
 
 // --- Records ------------------------------------------------------------------------------
 
-struct XANEditHistory::Tile {
-  int x0, y0, w, h;
-  std::uint32_t* pixels;  // w * h words, row by row, right after the header
-};
+struct XANEditHistory::Tile : TileRecord {};
 
 struct XANEditHistory::Patch {
   int x0, y0, w, h;
@@ -171,6 +398,7 @@ XANEditHistory::XANEditHistory(std::size_t budget) : budget_(budget) { Reset(tru
 
 XANEditHistory::~XANEditHistory() {
   FreeOpenTiles();
+  XANFreeObject(known_);
   DropNewerThan(nullptr);
 }
 
@@ -186,6 +414,7 @@ std::size_t XANEditHistory::BudgetFromEnvironment() {
 
 void XANEditHistory::Reset(bool saved) {
   FreeOpenTiles();
+  knownStamp_ = 0;
   open_ = false;
   DropNewerThan(nullptr);
   baseState_ = ++serial_;
@@ -267,6 +496,7 @@ void XANEditHistory::EnforceBudget() {
 
 void XANEditHistory::Empty() {
   DropNewerThan(nullptr);
+  knownStamp_ = 0;
   baseState_ = ++serial_;
 }
 
@@ -275,6 +505,7 @@ void XANEditHistory::Empty() {
 void XANEditHistory::Begin() {
   FreeOpenTiles();
   open_ = true;
+  knownAtStart_ = false;
   openFailed_ = false;
   savedWhileOpen_ = false;
   touchedSinceSave_ = false;
@@ -294,27 +525,27 @@ void XANEditHistory::FreeOpenTiles() {
   tilesX_ = tilesY_ = 0;
 }
 
-bool XANEditHistory::KeepTile(const XANPixelImage& picture, int index, int x0, int y0, int w,
-                              int h) {
-  std::size_t rowBytes = 0;
-  const unsigned char* rows = picture.GetRowsToRead(rowBytes);
-  if (!rows) return false;
-  Tile* tile = static_cast<Tile*>(Allocate(sizeof(Tile) + static_cast<std::size_t>(w) * h * 4));
-  if (!tile) return false;
+XANEditHistory::Tile* XANEditHistory::NewTile(int index, int width, int height,
+                                              const unsigned char* rows, std::size_t rowBytes,
+                                              bool uniform) {
+  const int x0 = index % tilesX_ * kTile, y0 = index / tilesX_ * kTile;
+  const int w = width - x0 < kTile ? width - x0 : kTile;
+  const int h = height - y0 < kTile ? height - y0 : kTile;
+  const std::size_t words = uniform ? 0 : static_cast<std::size_t>(w) * h;
+  Tile* tile = static_cast<Tile*>(Allocate(sizeof(Tile) + words * 4));
+  if (!tile) return nullptr;
+  *tile = Tile{};
   tile->x0 = x0;
   tile->y0 = y0;
   tile->w = w;
   tile->h = h;
-  tile->pixels = reinterpret_cast<std::uint32_t*>(tile + 1);
-  for (int r = 0; r < h; ++r) {
-    std::memcpy(
-        tile->pixels + static_cast<std::size_t>(r) * w,
-        rows + static_cast<std::size_t>(y0 + r) * rowBytes + static_cast<std::size_t>(x0) * 4,
-        static_cast<std::size_t>(w) * 4);
-  }
+  tile->pixels = uniform ? nullptr : reinterpret_cast<std::uint32_t*>(tile + 1);
+  std::memcpy(&tile->value,
+              rows + static_cast<std::size_t>(y0) * rowBytes + static_cast<std::size_t>(x0) * 4,
+              4);
   tiles_[index] = tile;
   kept_[keptCount_++] = index;
-  return true;
+  return tile;
 }
 
 void XANEditHistory::Touch(const XANPixelImage& picture, XANEditArea area) {
@@ -342,18 +573,57 @@ void XANEditHistory::Touch(const XANPixelImage& picture, XANEditArea area) {
       return;
     }
     std::memset(tiles_, 0, count * sizeof(Tile*));  // NOLINT(bugprone-sizeof-expression)
+    // The first touch of the step: is what the last step told still true?
+    knownAtStart_ = knownStamp_ != 0 && knownStamp_ == picture.GetChangeStamp() &&
+                    knownX_ == tilesX_ && knownY_ == tilesY_;
+    knownStamp_ = 0;
   }
+  std::size_t rowBytes = 0;
+  const unsigned char* rows = picture.GetRowsToRead(rowBytes);
+  if (!rows) {
+    openFailed_ = true;
+    return;
+  }
+  // The tiles of the area not kept yet, in order, listed after the kept ones.
+  const int base = keptCount_;
+  int fresh = 0;
   for (int ty = area.y0 / kTile; ty <= (area.y1 - 1) / kTile; ++ty) {
     for (int tx = area.x0 / kTile; tx <= (area.x1 - 1) / kTile; ++tx) {
       const int index = ty * tilesX_ + tx;
-      if (tiles_[index]) continue;
-      const int x0 = tx * kTile, y0 = ty * kTile;
-      const int w = width - x0 < kTile ? width - x0 : kTile;
-      const int h = height - y0 < kTile ? height - y0 : kTile;
-      if (!KeepTile(picture, index, x0, y0, w, h)) {
+      if (!tiles_[index]) kept_[base + fresh++] = index;
+    }
+  }
+  // Kept band by band (see FindUniform), in the order listed.
+  for (int j = 0; j < fresh;) {
+    const int band = kept_[base + j] / tilesX_;
+    Place places[kBandTiles];
+    bool uniform[kBandTiles];
+    int count = 0;
+    for (; count < kBandTiles && j + count < fresh && kept_[base + j + count] / tilesX_ == band;
+         ++count) {
+      const int x0 = kept_[base + j + count] % tilesX_ * kTile, y0 = band * kTile;
+      places[count] = Place{x0, y0, width - x0 < kTile ? width - x0 : kTile,
+                            height - y0 < kTile ? height - y0 : kTile};
+    }
+    // The tiles known to be of one colour need no reading.
+    Place unknown[kBandTiles];
+    bool found[kBandTiles];
+    int unknownCount = 0;
+    for (int i = 0; i < count; ++i) {
+      uniform[i] = knownAtStart_ && known_[kept_[base + j + i]];
+      if (!uniform[i]) unknown[unknownCount++] = places[i];
+    }
+    FindUniform(unknown, unknownCount, rows, rowBytes, found);
+    for (int i = 0, u = 0; i < count; ++i) {
+      if (!uniform[i]) uniform[i] = found[u++];
+    }
+    for (int i = 0; i < count; ++i, ++j) {
+      Tile* tile = NewTile(kept_[base + j], width, height, rows, rowBytes, uniform[i]);
+      if (!tile) {
         openFailed_ = true;
         return;
       }
+      CopyTile(*tile, rows, rowBytes);
     }
   }
 }
@@ -375,42 +645,33 @@ XANEditHistory::Step* XANEditHistory::BuildStep(const XANPixelImage& picture, bo
   }
   int count = 0;
   std::size_t bytes = static_cast<std::size_t>(keptCount_) * sizeof(Patch) + sizeof(Step);
-  for (int k = 0; k < keptCount_ && !failed; ++k) {
-    const Tile& tile = *tiles_[kept_[k]];
-    const std::size_t n = static_cast<std::size_t>(tile.w) * tile.h;
-    // The exclusive-or, and the rows and columns that changed.
-    int minX = tile.w, maxX = -1, minY = tile.h, maxY = -1;
-    for (int r = 0; r < tile.h; ++r) {
-      const unsigned char* row = rows + static_cast<std::size_t>(tile.y0 + r) * rowBytes +
-                                 static_cast<std::size_t>(tile.x0) * 4;
-      const std::uint32_t* before = tile.pixels + static_cast<std::size_t>(r) * tile.w;
-      std::uint32_t* delta = g_delta + static_cast<std::size_t>(r) * tile.w;
-      // One plain pass (the compiler vectorises it), then the changed columns from both ends.
-      XorRow(delta, before, row, static_cast<std::size_t>(tile.w));
-      int first = 0, last = tile.w - 1;
-      while (first < tile.w && delta[first] == 0) ++first;
-      while (last > first && delta[last] == 0) --last;
-      if (first < tile.w) {
-        if (first < minX) minX = first;
-        if (last > maxX) maxX = last;
-        if (r < minY) minY = r;
-        maxY = r;
-      }
+  // The record of a changed tile (from: where it is now).
+  auto record = [&](const TileRecord& tile, const std::uint32_t* from) {
+    std::uint32_t* data = static_cast<std::uint32_t*>(Allocate(tile.words * 4));
+    if (!data) return false;
+    std::memcpy(data, from, tile.words * 4);
+    patches[count++] = Patch{tile.x0, tile.y0, tile.w, tile.h, data, tile.words, tile.packed};
+    bytes += tile.words * 4;
+    changed.Add(tile.changed);
+    return true;
+  };
+  // Band by band, in the order kept: a band of enough tiles is surveyed first (a fill or a
+  // clear of a large area), and what Survey left examined tile by tile.
+  for (int k = 0; k < keptCount_ && !failed;) {
+    const int band = kept_[k] / tilesX_;
+    TileRecord* tiles[kBandTiles];
+    bool found[kBandTiles] = {};
+    int n = 0;
+    for (; n < kBandTiles && k + n < keptCount_ && kept_[k + n] / tilesX_ == band; ++n) {
+      tiles[n] = tiles_[kept_[k + n]];
     }
-    if (maxX < 0) continue;  // this tile came back as it was
-    const std::size_t packedWords = Pack(g_delta, n, g_packed);
-    const bool packed = packedWords < n;
-    const std::size_t words = packed ? packedWords : n;
-    std::uint32_t* data = static_cast<std::uint32_t*>(Allocate(words * 4));
-    if (!data) {
-      failed = true;
-      break;
+    if (n >= kMinBandTiles) Survey(tiles, n, rows, rowBytes, found);
+    for (int i = 0; i < n && !failed; ++i, ++k) {
+      TileRecord& tile = *tiles[i];
+      if (!found[i]) Examine(tile, rows, rowBytes, g_scratch);
+      tile.uniformNow = !tile.pixels && (found[i] || tile.words == 0);
+      if (tile.words > 0) failed = !record(tile, found[i] ? tile.head : RecordOf(tile, g_scratch));
     }
-    std::memcpy(data, packed ? g_packed : g_delta, words * 4);
-    patches[count++] = Patch{tile.x0, tile.y0, tile.w, tile.h, data, words, packed};
-    bytes += words * 4;
-    changed.Add(
-        XANEditArea{tile.x0 + minX, tile.y0 + minY, tile.x0 + maxX + 1, tile.y0 + maxY + 1});
   }
   Step* step = nullptr;
   if (!failed && (count > 0 || keepUnchanged)) {
@@ -437,14 +698,31 @@ XANEditArea XANEditHistory::End(const XANPixelImage& picture, bool keepUnchanged
       // The change stands; what came before it can no longer be reached.
       Empty();
       changed = touchedArea_;
-    } else if (step) {
-      Append(step);
+    } else {
+      RememberTiles(picture);
+      if (step) Append(step);
     }
   }
   if (savedWhileOpen_ && !touchedSinceSave_) savedState_ = CurrentState();
   savedWhileOpen_ = false;
   FreeOpenTiles();
   return changed;
+}
+
+void XANEditHistory::RememberTiles(const XANPixelImage& picture) {
+  const std::size_t count = static_cast<std::size_t>(tilesX_) * tilesY_;
+  if (!known_ || knownX_ != tilesX_ || knownY_ != tilesY_) {
+    XANFreeObject(known_);
+    known_ = static_cast<unsigned char*>(Allocate(count));
+    knownX_ = known_ ? tilesX_ : 0;
+    knownY_ = known_ ? tilesY_ : 0;
+    knownAtStart_ = false;
+    if (!known_) return;
+  }
+  // The tiles this step did not touch are as they were when it began.
+  if (!knownAtStart_) std::memset(known_, 0, count);
+  for (int k = 0; k < keptCount_; ++k) known_[kept_[k]] = tiles_[kept_[k]]->uniformNow ? 1 : 0;
+  knownStamp_ = picture.GetChangeStamp();
 }
 
 // --- Undo and redo ------------------------------------------------------------------------
@@ -546,9 +824,9 @@ XANEditHistory::Whole* XANEditHistory::PackWhole(const XANPixelImage& picture) {
     std::size_t total = 0;
     for (std::size_t at = 0; at < n; at += kTileWords) {
       const std::size_t count = n - at < kTileWords ? n - at : kTileWords;
-      std::memcpy(g_delta, rows + at * 4, count * 4);
-      const std::size_t words = Pack(g_delta, count, g_packed);
-      if (out) std::memcpy(out + total, g_packed, words * 4);
+      std::memcpy(g_scratch.delta, rows + at * 4, count * 4);
+      const std::size_t words = Pack(g_scratch.delta, count, g_scratch.packed);
+      if (out) std::memcpy(out + total, g_scratch.packed, words * 4);
       total += words;
     }
     return total;

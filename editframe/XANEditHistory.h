@@ -9,8 +9,11 @@
 // through the edit frame's door, which calls Touch before it writes.
 //
 // Recording: Begin opens a step; Touch, before each change, keeps the old pixels of the tiles
-// of that area not kept yet (a stroke copies each tile it reaches once, not the picture); End
-// closes the step and turns the kept tiles into its record. When a record cannot be allocated the
+// of that area not kept yet (a stroke copies each tile it reaches once, not the picture; a tile
+// of one colour keeps that word alone); End closes the step and turns the kept tiles into its
+// record. A large area (a fill, a clear) is read band by band of tiles, row after row, and the
+// tiles the last step left of one colour are not read again while the picture is as it left
+// them (its change stamp tells). When a record cannot be allocated the
 // change still stands, but the history is emptied: nothing before it can be undone, and no step is
 // ever half recorded.
 //
@@ -102,7 +105,10 @@ class XANEditHistory {
   void DropOldest();
   void FreeStep(Step* step);
   void FreeOpenTiles();
-  bool KeepTile(const XANPixelImage& picture, int index, int x0, int y0, int w, int h);
+  // Allocates the tile index of a picture of that size and lists it as kept: its header, and
+  // room for its pixels unless uniform (then the one word at its corner). Null on failure.
+  Tile* NewTile(int index, int width, int height, const unsigned char* rows, std::size_t rowBytes,
+                bool uniform);
   // Forgets every step after a failed allocation; the picture's state is a new one.
   void Empty();
   Step* BuildStep(const XANPixelImage& picture, bool keepUnchanged, XANEditArea& changed,
@@ -135,4 +141,14 @@ class XANEditHistory {
   int tilesX_ = 0, tilesY_ = 0;
   int* kept_ = nullptr;  // indices of the kept tiles, in the order kept
   int keptCount_ = 0;
+  bool knownAtStart_ = false;  // known_ held for the picture when the open step began
+
+  // What the last step recorded tells of the picture it left: which tiles are of one colour
+  // (a fill, a clear), so that the next step need not read them again. It holds while the
+  // picture's change stamp is knownStamp_ (0: nothing known), and, during a step that began
+  // so, for the tiles the step has not touched yet.
+  void RememberTiles(const XANPixelImage& picture);
+  unsigned char* known_ = nullptr;  // a flag a tile: of one colour
+  int knownX_ = 0, knownY_ = 0;
+  unsigned long long knownStamp_ = 0;
 };

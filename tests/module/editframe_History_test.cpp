@@ -52,6 +52,7 @@ class RecordingJournal : public XANEditJournal {
     ++pictureChanges;
     lastModified = modified;
     lastEmpty = x0 >= x1 || y0 >= y1;
+    lastArea = {x0, y0, x1, y1};
   }
   void ModifiedChanged(const void*, bool modified) override {
     ++markChanges;
@@ -60,6 +61,7 @@ class RecordingJournal : public XANEditJournal {
   void EditorClosed(const void*) override { ++closed; }
   int pictureChanges = 0, markChanges = 0, closed = 0;
   bool lastModified = false, lastEmpty = true;
+  std::vector<int> lastArea;  // x0, y0, x1, y1
 };
 
 class HistoryTest : public EditorHostTest {
@@ -73,8 +75,8 @@ class HistoryTest : public EditorHostTest {
     EditorHostTest::TearDown();
     XANSetEditJournal(nullptr);
   }
-  void Launch(int width = kWidth, int height = kHeight) {
-    XANPixelImage* picture = MakeBlocks(width, height);
+  void Launch(int width = kWidth, int height = kHeight) { LaunchWith(MakeBlocks(width, height)); }
+  void LaunchWith(XANPixelImage* picture) {
     ASSERT_NE(picture, nullptr);
     ASSERT_NE(Host().Launch(*picture), nullptr);
     picture->Release();
@@ -417,6 +419,136 @@ TEST_F(HistoryTest, TheNewIconsSizeIsTheStartingState) {
   EXPECT_EQ(Mark(), ' ');
   EXPECT_FALSE(Frame()->CanUndo());
   EXPECT_EQ(Frame()->GetImageWidth(), 16);
+}
+
+// A picture of several tiles a row, the right and top ones narrower than a tile: a fill, a
+// clear and a flip of all of it are each undone and redone byte for byte, and the area shown
+// changed is the one whose pixels did. The tiles of one colour that a fill or a clear leaves
+// of one colour, the tiles a flip leaves as they were, and a pixel that differs in the last
+// row and column of a tile are the cases.
+TEST_F(HistoryTest, WholePictureChangesOfAWidePictureAreUndoneByteForByte) {
+  constexpr int kW = 300, kH = 150;  // 5 x 3 tiles; the last column 44 wide, the top row 22 high
+  constexpr unsigned int kGreen = 0xFF1EC80Au, kBlue = 0xFFC81E0Au, kRed = 0xFF0000FFu;
+  // Green, its top row of tiles blue, one red pixel at the corner of the tile below the top
+  // right one (rows as the picture keeps them).
+  auto banded = [] {
+    XANPixelImage* picture = XANPixelImage::Create(kW, kH, XANPixelImage::kRGBA);
+    auto* px = reinterpret_cast<unsigned int*>(picture->GetPixelsToModify());
+    for (int y = 0; y < kH; ++y) {
+      for (int x = 0; x < kW; ++x) px[y * kW + x] = y >= 128 ? kBlue : kGreen;
+    }
+    px[127 * kW + kW - 1] = kRed;
+    return picture;
+  };
+  // The same both ways up and both ways round, different in every row and column.
+  auto symmetric = [] {
+    XANPixelImage* picture = XANPixelImage::Create(kW, kH, XANPixelImage::kRGBA);
+    unsigned char* p = picture->GetPixelsToModify();
+    for (int y = 0; y < kH; ++y) {
+      for (int x = 0; x < kW; ++x) {
+        const int sx = x < kW - 1 - x ? x : kW - 1 - x, sy = y < kH - 1 - y ? y : kH - 1 - y;
+        unsigned char* px = p + (static_cast<std::size_t>(y) * kW + x) * 4;
+        px[0] = static_cast<unsigned char>(sx);
+        px[1] = static_cast<unsigned char>(sy);
+        px[2] = static_cast<unsigned char>(sx + sy);
+        px[3] = 255;
+      }
+    }
+    return picture;
+  };
+  const struct {
+    const char* what;
+    std::function<XANPixelImage*()> picture;
+    std::function<bool(HistoryTest&)> act;
+    std::vector<int> area;  // the area changed; empty: no pixel changed
+  } cases[] = {
+      {"fill of the green", banded,
+       [](HistoryTest& t) { return t.Stroke("Fill", {{20, 64}, {20, 64}}); }, {0, 0, kW, 128}},
+      {"clear", banded,
+       [](HistoryTest& t) {
+         t.D().Answer(kYes);
+         return t.H().Command("Clear");
+       },
+       {0, 0, kW, kH}},
+      {"flip of blocks", [] { return MakeBlocks(kW, kH); },
+       [](HistoryTest& t) { return t.H().Command("Flip"); }, {0, 0, kW, kH}},
+      {"flip of what is the same upside down", symmetric,
+       [](HistoryTest& t) { return t.H().Command("Flip"); }, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    XANCommand::Destroy(Host().Editor());
+    LaunchWith(c.picture());
+    XANPixelImage* before = Snapshot();
+    const int changes = journal_.pictureChanges;
+    ASSERT_TRUE(c.act(*this));
+    XANPixelImage* after = Snapshot();
+    EXPECT_EQ(Frame()->GetHistory().GetStepCount(), 1);
+    EXPECT_EQ(SamePixels(before, after), c.area.empty());
+    EXPECT_EQ(journal_.pictureChanges, changes + (c.area.empty() ? 0 : 1));
+    if (!c.area.empty()) {
+      EXPECT_EQ(journal_.lastArea, c.area);
+    }
+    ASSERT_TRUE(Undo());
+    EXPECT_TRUE(SamePixels(Host().WorkingPicture(), before));
+    ASSERT_TRUE(Redo());
+    EXPECT_TRUE(SamePixels(Host().WorkingPicture(), after));
+    if (!c.area.empty()) {
+      EXPECT_EQ(journal_.lastArea, c.area);
+    }
+    before->Release();
+    after->Release();
+  }
+}
+
+// What one step learnt of a wide picture serves the next only while the picture is as that step
+// left it: fills after a clear and a stroke, after a clear taken back (the stroke's tiles are
+// not of one colour), and after a stroke on the picture as opened again are undone and redone
+// byte for byte, through every state.
+TEST_F(HistoryTest, StepsAfterOneAnotherOnAWidePictureKeepEveryState) {
+  XANCommand::Destroy(Host().Editor());
+  LaunchWith(MakeBlocks(300, 150));
+  auto clear = [this] {
+    D().Answer(kYes);
+    return Host().Command("Clear");
+  };
+  auto fill = [this] { return Stroke("Fill", {{150, 70}, {150, 70}}); };
+  auto stroke = [this] { return Stroke("Brush", {{70, 70}, {90, 75}, {100, 80}}); };
+  auto undo = [this] { return Undo(); };
+  const struct {
+    const char* what;
+    std::function<bool()> act;
+    bool step;  // false: an undo
+  } script[] = {
+      {"clear", clear, true}, {"stroke", stroke, true}, {"fill", fill, true},
+      {"undo", undo, false},  {"clear", clear, true},   {"undo", undo, false},
+      {"fill", fill, true},   {"undo", undo, false},    {"undo", undo, false},
+      {"undo", undo, false},  {"stroke", stroke, true}, {"fill", fill, true},
+  };
+  std::vector<XANPixelImage*> states{Snapshot()};
+  std::size_t current = 0;
+  for (const auto& s : script) {
+    SCOPED_TRACE(s.what);
+    ASSERT_TRUE(s.act());
+    if (s.step) {
+      for (std::size_t i = current + 1; i < states.size(); ++i) states[i]->Release();
+      states.resize(++current);
+      states.push_back(Snapshot());
+    } else {
+      --current;
+    }
+    EXPECT_TRUE(SamePixels(Host().WorkingPicture(), states[current]));
+  }
+  ASSERT_EQ(states.size(), 3u);  // opened, then the last stroke and fill
+  for (std::size_t i = current; i > 0; --i) {
+    ASSERT_TRUE(Undo());
+    EXPECT_TRUE(SamePixels(Host().WorkingPicture(), states[i - 1])) << "undo to state " << i - 1;
+  }
+  for (std::size_t i = 1; i < states.size(); ++i) {
+    ASSERT_TRUE(Redo());
+    EXPECT_TRUE(SamePixels(Host().WorkingPicture(), states[i])) << "redo to state " << i;
+  }
+  for (XANPixelImage* state : states) state->Release();
 }
 
 // A seeded random run of strokes, commands, saves, undos and redos, checked after every event
