@@ -222,15 +222,15 @@ const std::uint32_t* RecordOf(const TileRecord& tile, const Scratch& scratch) {
 
 // The exclusive-or of the tile with the picture now (in scratch.delta), its record (see
 // RecordOf) and the area that changed.
-void Examine(TileRecord& tile, const unsigned char* rows, std::size_t rowBytes,
-             Scratch& scratch) {
+void Examine(TileRecord& tile, const unsigned char* rows, std::size_t rowBytes, Scratch& scratch) {
   std::uint32_t* const delta0 = scratch.delta;
   const std::size_t n = static_cast<std::size_t>(tile.w) * tile.h;
   // The exclusive-or, and the rows and columns that changed; whether it is one word.
   int minX = tile.w, maxX = -1, minY = tile.h, maxY = -1;
   bool oneWord = true;
   for (int r = 0; r < tile.h; ++r) {
-    const unsigned char* row = Corner(tile, rows, rowBytes) + static_cast<std::size_t>(r) * rowBytes;
+    const unsigned char* row =
+        Corner(tile, rows, rowBytes) + static_cast<std::size_t>(r) * rowBytes;
     std::uint32_t* delta = delta0 + static_cast<std::size_t>(r) * tile.w;
     bool uniform = false;
     bool any = false;
@@ -296,7 +296,8 @@ void Survey(TileRecord* const* tiles, int count, const unsigned char* rows, std:
     for (int j = 0; j < count; ++j) {
       const TileRecord& tile = *tiles[j];
       if (!found[j] || r >= tile.h) continue;
-      const unsigned char* row = Corner(tile, rows, rowBytes) + static_cast<std::size_t>(r) * rowBytes;
+      const unsigned char* row =
+          Corner(tile, rows, rowBytes) + static_cast<std::size_t>(r) * rowBytes;
       const std::size_t w = static_cast<std::size_t>(tile.w);
       const std::uint32_t differ =
           tile.pixels ? DifferFrom(row, tile.pixels + static_cast<std::size_t>(r) * w, w, word[j])
@@ -541,8 +542,7 @@ XANEditHistory::Tile* XANEditHistory::NewTile(int index, int width, int height,
   tile->h = h;
   tile->pixels = uniform ? nullptr : reinterpret_cast<std::uint32_t*>(tile + 1);
   std::memcpy(&tile->value,
-              rows + static_cast<std::size_t>(y0) * rowBytes + static_cast<std::size_t>(x0) * 4,
-              4);
+              rows + static_cast<std::size_t>(y0) * rowBytes + static_cast<std::size_t>(x0) * 4, 4);
   tiles_[index] = tile;
   kept_[keptCount_++] = index;
   return tile;

@@ -462,18 +462,27 @@ TEST_F(HistoryTest, WholePictureChangesOfAWidePictureAreUndoneByteForByte) {
     std::function<bool(HistoryTest&)> act;
     std::vector<int> area;  // the area changed; empty: no pixel changed
   } cases[] = {
-      {"fill of the green", banded,
-       [](HistoryTest& t) { return t.Stroke("Fill", {{20, 64}, {20, 64}}); }, {0, 0, kW, 128}},
-      {"clear", banded,
+      {"fill of the green",
+       banded,
+       [](HistoryTest& t) {
+         return t.Stroke("Fill", {{20, 64}, {20, 64}});
+       },
+       {0, 0, kW, 128}},
+      {"clear",
+       banded,
        [](HistoryTest& t) {
          t.D().Answer(kYes);
          return t.H().Command("Clear");
        },
        {0, 0, kW, kH}},
-      {"flip of blocks", [] { return MakeBlocks(kW, kH); },
-       [](HistoryTest& t) { return t.H().Command("Flip"); }, {0, 0, kW, kH}},
-      {"flip of what is the same upside down", symmetric,
-       [](HistoryTest& t) { return t.H().Command("Flip"); }, {}},
+      {"flip of blocks",
+       [] { return MakeBlocks(kW, kH); },
+       [](HistoryTest& t) { return t.H().Command("Flip"); },
+       {0, 0, kW, kH}},
+      {"flip of what is the same upside down",
+       symmetric,
+       [](HistoryTest& t) { return t.H().Command("Flip"); },
+       {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
