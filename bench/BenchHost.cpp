@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "bench/ReferencePictures.h"
 #include "editframe/XANMMediaImageDlgFrmEdit.h"
 #include "editor/XANMMediaImageDlgEdit.h"
 #include "editor/XANRasterPad.h"
@@ -69,23 +70,6 @@ XANPixelImage* MakeUniformPicture(int side, unsigned int rgba) {
 XANPixelImage* MakePhotoPicture(int side) {
   XANPixelImage* picture = XANPixelImage::Create(side, side, XANPixelImage::kRGBA);
   unsigned char* p = picture ? picture->GetPixelsToModify() : nullptr;
-  if (!p) return picture;
-  unsigned int seed = 12345;
-  const double k = 6.2831853 / side;
-  for (int y = 0; y < side; ++y) {
-    for (int x = 0; x < side; ++x) {
-      const double shade[3] = {0.5 + 0.4 * std::sin(x * k * 1.3) * std::cos(y * k * 0.7),
-                               0.5 + 0.4 * std::sin((x + y) * k * 0.9),
-                               0.5 + 0.4 * std::cos(x * k * 0.4 - y * k * 1.1)};
-      for (int c = 0; c < 3; ++c) {
-        seed = seed * 1103515245u + 12345u;
-        const int grain = static_cast<int>((seed >> 16) % 13) - 6;
-        int v = static_cast<int>(shade[c] * 255.0) + grain;
-        v = v < 0 ? 0 : v > 255 ? 255 : v;
-        *p++ = static_cast<unsigned char>(v);
-      }
-      *p++ = 255;
-    }
-  }
+  if (p) PaintPhoto(p, side, side);
   return picture;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench/BenchHost.h"
+#include "bench/ReferencePictures.h"
 #include "bench/Scaling.h"
 #include "platform/base/XANString.h"
 #include "platform/image/XANMMIHelperRGBA.h"
@@ -304,39 +305,12 @@ void BM_OpenPng(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenPng)->Arg(4000)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-bool DecodeReferencePng(const std::string& path, std::vector<unsigned char>& pixels) {
-  FILE* file = ::fopen(path.c_str(), "rb");
-  if (!file) return false;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  bool ok = false;
-  std::vector<png_bytep> rows;
-  if (info && setjmp(png_jmpbuf(png)) == 0) {
-    png_init_io(png, file);
-    png_read_info(png, info);
-    png_set_expand(png);
-    png_set_strip_16(png);
-    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
-    png_read_update_info(png, info);
-    const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
-    pixels.resize(static_cast<std::size_t>(w) * h * 4);
-    rows.resize(h);
-    for (png_uint_32 y = 0; y < h; ++y)
-      rows[y] = pixels.data() + static_cast<std::size_t>(y) * w * 4;
-    png_read_image(png, rows.data());
-    ok = true;
-  }
-  png_destroy_read_struct(&png, &info, nullptr);
-  ::fclose(file);
-  return ok;
-}
-
 void BM_PngDecodeReference(benchmark::State& state) {
   const std::string path = PhotoPng(static_cast<int>(state.range(0)));
   std::vector<unsigned char> pixels;
   if (path.empty()) state.SkipWithError("no PNG");
   for (auto _ : state) {
-    if (path.empty() || !DecodeReferencePng(path, pixels)) {
+    if (path.empty() || !DecodeWithLibpng(path, &pixels)) {
       state.SkipWithError("libpng failed");
       break;
     }

@@ -3,12 +3,10 @@
 #include <atomic>
 #include <bit>
 #include <cmath>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <mutex>
 #include <new>
 #include <thread>
 
@@ -149,40 +147,54 @@ class Pass {
   // Progress is called from this thread, band by band in order; a stop leaves the rows from
   // the band after the last one reported as from's (untouched when from is to). Other threads
   // help with a large picture when what they may have run ahead can be put back: always when
-  // from is not to, else only without progress.
+  // from is not to, else only without progress. This thread takes the bands from the first
+  // on, the helpers from the last one back, each into a band of its own that it copies in
+  // once done; from another picture, a band a helper has taken but not begun to copy in when
+  // this thread reaches it is done again here (the helper's is dropped), so that a helper the
+  // scheduler leaves waiting does not hold the pass up.
   void Run(XANMMIProgressCallback progress, void* userData) {
     const bool canPutBack = from_ != to_ || !progress;
-    const int helpers = canPutBack ? Helpers() : 0;
+    int helpers = canPutBack ? Helpers() : 0;
+    state_.reset(helpers ? new (std::nothrow) std::atomic<int>[static_cast<std::size_t>(bands_)]
+                         : nullptr);
+    if (!state_) helpers = 0;
+    std::unique_ptr<unsigned char[]> own[kMaxThreads - 1];
+    const std::size_t bandBytes = row_ * kBand;
+    for (int i = 0; i < helpers; ++i) {
+      own[i].reset(new (std::nothrow) unsigned char[bandBytes]);
+      if (!own[i]) helpers = i;
+    }
     if (helpers == 0) {
       RunAlone(progress, userData);
       return;
     }
-    done_.reset(new (std::nothrow) bool[static_cast<std::size_t>(bands_)]());
-    if (!done_) {
-      RunAlone(progress, userData);
-      return;
-    }
+    for (int b = 0; b < bands_; ++b) state_[static_cast<std::size_t>(b)].store(kFree);
+    back_.store(bands_ - 1);
     std::thread threads[kMaxThreads - 1];
     int started = 0;
     for (; started < helpers; ++started) {
       try {
-        threads[started] = std::thread([this] {
-          while (BandFinished(Claim())) {
-          }
-        });
+        unsigned char* band = own[started].get();
+        threads[started] = std::thread([this, band] { Help(band); });
       } catch (...) {  // no thread now: this one does the rest
         break;
       }
     }
     int reported = 0;
     while (reported < bands_) {
-      if (IsDone(reported)) {
-        ++reported;
-        if (progress && Report(progress, userData, reported)) break;
-      } else if (!BandFinished(Claim())) {
-        std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [&] { return done_[static_cast<std::size_t>(reported)]; });
+      std::atomic<int>& state = state_[static_cast<std::size_t>(reported)];
+      int seen = kFree;
+      // A band is taken over only from another picture: in place, the helper still reads the
+      // rows this thread would write.
+      if (state.compare_exchange_strong(seen, kDone) ||
+          (seen == kTaken && from_ != to_ && state.compare_exchange_strong(seen, kDone))) {
+        DoBand(reported, to_ + static_cast<std::size_t>(reported) * kBand * row_);
+      } else {
+        // A helper is doing it in place, or copying its band in: a copy of a band at most.
+        while (state.load() != kDone) std::this_thread::yield();
       }
+      ++reported;
+      if (progress && Report(progress, userData, reported)) break;
     }
     stop_.store(true);
     for (int i = 0; i < started; ++i) threads[i].join();
@@ -208,7 +220,7 @@ class Pass {
   void RunAlone(XANMMIProgressCallback progress, void* userData) {
     int band = 0;
     while (band < bands_) {
-      DoBand(band);
+      DoBand(band, to_ + static_cast<std::size_t>(band) * kBand * row_);
       ++band;
       if (progress && Report(progress, userData, band)) break;
     }
@@ -221,35 +233,31 @@ class Pass {
     return progress(static_cast<float>(y) / static_cast<float>(height_), userData) != 0;
   }
 
-  // The next band nobody has taken, or -1 when there is none or the pass stopped.
-  int Claim() {
-    if (stop_.load()) return -1;
-    const int band = next_.fetch_add(1);
-    return band < bands_ ? band : -1;
-  }
-
-  // Does band (when there is one) and says so: false when there was none.
-  bool BandFinished(int band) {
-    if (band < 0) return false;
-    DoBand(band);
-    {
-      const std::lock_guard<std::mutex> lock(mutex_);
-      done_[static_cast<std::size_t>(band)] = true;
+  // A helper: bands from the last one back into its own band of rows, each copied in unless
+  // the calling thread has taken it over meanwhile; ends where the calling thread has been.
+  void Help(unsigned char* own) {
+    while (!stop_.load()) {
+      const int band = back_.fetch_sub(1);
+      if (band < 0) return;
+      std::atomic<int>& state = state_[static_cast<std::size_t>(band)];
+      int seen = kFree;
+      if (!state.compare_exchange_strong(seen, kTaken)) return;
+      DoBand(band, own);
+      seen = kTaken;
+      if (!state.compare_exchange_strong(seen, kCopying)) return;
+      const int rows = (band + 1) * kBand < height_ ? kBand : height_ - band * kBand;
+      std::memcpy(to_ + static_cast<std::size_t>(band) * kBand * row_, own,
+                  static_cast<std::size_t>(rows) * row_);
+      state.store(kDone);
     }
-    changed_.notify_all();
-    return true;
   }
 
-  bool IsDone(int band) {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    return done_[static_cast<std::size_t>(band)];
-  }
-
-  void DoBand(int band) {
+  // Band band's rows from from_ into out, rows one after the other.
+  void DoBand(int band, unsigned char* out) {
     const int end = (band + 1) * kBand < height_ ? (band + 1) * kBand : height_;
     for (int y = band * kBand; y < end; ++y) {
       const unsigned char* source = from_ + static_cast<std::size_t>(y) * fromRow_;
-      unsigned char* target = to_ + static_cast<std::size_t>(y) * row_;
+      unsigned char* target = out + static_cast<std::size_t>(y - band * kBand) * row_;
       if (t_.untouched) {
         if (source != target) std::memcpy(target, source, row_);
       } else if (bpp_ == 4) {
@@ -277,11 +285,11 @@ class Pass {
   int width_, height_, bpp_, bands_;
   const ChannelTables& t_;
   std::uint32_t red_[256] = {}, green_[256] = {}, blue_[256] = {};
-  std::atomic<int> next_{0};
+  // A band's state: free, taken by a helper, being copied in by it, done (by either).
+  static constexpr int kFree = 0, kTaken = 1, kCopying = 2, kDone = 3;
+  std::unique_ptr<std::atomic<int>[]> state_;
+  std::atomic<int> back_{0};  // the next band a helper takes
   std::atomic<bool> stop_{false};
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::unique_ptr<bool[]> done_;  // a flag a band, under mutex_
 };
 
 }  // namespace
