@@ -363,6 +363,20 @@ TEST_F(PixelImageTest, ZoomRefusesZeroSizesEmptySourcesAndUnknownModes) {
   EXPECT_EQ(empty->CreateZoomedImage(4, 4, 2), nullptr);
 }
 
+// New bytes for the pixels of a w × h picture inside the first count rectangles (x0, y0, x1,
+// y1 each); a rectangle may reach past a tiny picture: only its part inside changes.
+template <class Next>
+void Scramble(unsigned char* p, int w, int h, int bpp, const int* rectangles, int count,
+              Next& next) {
+  for (int r = 0; r < count; ++r) {
+    const int* q = rectangles + 4 * r;
+    for (int y = std::max(q[1], 0); y < std::min(q[3], h); ++y)
+      for (int x = std::max(q[0], 0); x < std::min(q[2], w); ++x)
+        for (int k = 0; k < bpp; ++k)
+          p[(static_cast<std::size_t>(y) * w + x) * bpp + k] = static_cast<unsigned char>(next());
+  }
+}
+
 // A zoom updated where the picture changed is byte for byte a new zoom: whole and broken
 // factors, a magnified axis, changes at the edges and corners, several rectangles at once,
 // other formats. The change stamp moves at every write and never repeats across pictures.
@@ -390,15 +404,7 @@ TEST_F(PixelImageTest, AnUpdatedZoomEqualsAFreshOneAndStampsMarkEveryWrite) {
     const unsigned long long before = picture->GetChangeStamp();
     p = picture->GetPixelsToModify();
     EXPECT_NE(picture->GetChangeStamp(), before);
-    const int bpp = XANPixelImage::BytesPerPixel(c.format);
-    for (int r = 0; r < 4; ++r) {
-      const int* q = rectangles + 4 * r;
-      // A rectangle may reach past a tiny picture: only its part inside changes.
-      for (int y = q[1]; y < std::min(q[3], h); ++y)
-        for (int x = q[0]; x < std::min(q[2], w); ++x)
-          for (int k = 0; k < bpp; ++k)
-            p[(static_cast<std::size_t>(y) * w + x) * bpp + k] = static_cast<unsigned char>(next());
-    }
+    Scramble(p, w, h, XANPixelImage::BytesPerPixel(c.format), rectangles, 4, next);
     ASSERT_TRUE(picture->UpdateZoomedImage(zoomed.get(), rectangles, 4));
     ImageRef fresh(picture->CreateZoomedImage(c.zoomW, c.zoomH, 1));
     EXPECT_EQ(Bytes(zoomed.get()), Bytes(fresh.get()));
@@ -453,13 +459,7 @@ TEST_F(PixelImageTest, UpdateZoomedSubImageGivesWhatANewNearestResampleGives) {
                               w / 3 + 2, h, 0, h / 2, w,     h / 2 + 1, -5, -5, 0,     0};
     p = picture->GetPixelsToModify();
     const int bpp = XANPixelImage::BytesPerPixel(c.format);
-    for (int r = 0; r < 4; ++r) {
-      const int* q = rectangles + 4 * r;
-      for (int y = q[1]; y < std::min(q[3], h); ++y)
-        for (int x = q[0]; x < std::min(q[2], w); ++x)
-          for (int k = 0; k < bpp; ++k)
-            p[(static_cast<std::size_t>(y) * w + x) * bpp + k] = static_cast<unsigned char>(next());
-    }
+    Scramble(p, w, h, bpp, rectangles, 4, next);
     int changed[4];
     ASSERT_TRUE(picture->UpdateZoomedSubImage(shown.get(), c.x0, c.y0, c.x1, c.y1, c.zoomW, c.zoomH,
                                               rectangles, 5, changed));
