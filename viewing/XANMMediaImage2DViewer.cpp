@@ -198,7 +198,8 @@ bool XANMMediaImage2DViewer::RedrawChange(const XANPixelImage* picture, unsigned
                                           const int* rectangles, int count) {
   if (count < 0 || (count > 0 && !rectangles) || !ShowsAsIs(picture, before)) return false;
   // What changed, and what a provisional shape covers: both are the picture's again.
-  std::vector<int> all(rectangles, rectangles + static_cast<std::size_t>(count) * 4);
+  std::vector<int>& all = Changed;
+  all.assign(rectangles, rectangles + static_cast<std::size_t>(count) * 4);
   all.insert(all.end(), Provisional.begin(), Provisional.end());
   const int n = static_cast<int>(all.size() / 4);
   int changed[4];
@@ -229,7 +230,8 @@ bool XANMMediaImage2DViewer::ShowProvisional(const XANPixelImage* picture,
       cut[3] - cut[1] != cut[5] * step || DisplayedImage->GetWidth() != cut[4] ||
       DisplayedImage->GetHeight() != cut[5])
     return false;
-  std::vector<int> redraw = Provisional;
+  std::vector<int>& redraw = Changed;
+  redraw.assign(Provisional.begin(), Provisional.end());
   int changed[4];
   if (!Provisional.empty() &&
       !picture->UpdateZoomedSubImage(DisplayedImage, cut[0], cut[1], cut[2], cut[3], cut[4], cut[5],
@@ -268,7 +270,8 @@ void XANMMediaImage2DViewer::DrawRectangles(const int* rectangles, int count) {
   // Bands of 8 display rows, each drawn as the columns its rectangles reach.
   constexpr long long kRows = 8;
   const std::size_t bands = static_cast<std::size_t>((keptH + kRows - 1) / kRows);
-  std::vector<long long> span(bands * 2);
+  std::vector<long long>& span = BandSpans;
+  span.resize(bands * 2);
   for (std::size_t b = 0; b < bands; ++b) {
     span[2 * b] = LLONG_MAX;
     span[2 * b + 1] = LLONG_MIN;
@@ -287,7 +290,8 @@ void XANMMediaImage2DViewer::DrawRectangles(const int* rectangles, int count) {
   const XANViewpoint viewpoint = inner->GetViewpoint();
   const auto ox = static_cast<long long>(std::floor(viewpoint.ToPixelX(0)));
   const auto oy = static_cast<long long>(std::floor(viewpoint.ToPixelY(0)));
-  std::vector<long long> regions;
+  std::vector<long long>& regions = Regions;
+  regions.clear();
   for (std::size_t b = 0; b < bands; ++b) {
     if (span[2 * b] >= span[2 * b + 1]) continue;
     const long long j = static_cast<long long>(b) * kRows;

@@ -222,6 +222,11 @@ class XANMMediaImage2DViewer : public XANViewer {
   bool ShownWindow = false;
   // The rectangles (picture pixels, four ints each) a provisional shape was drawn in.
   std::vector<int> Provisional;
+  // Room the redraw of a change reuses from one event to the next: the rectangles to draw
+  // again, the columns each band of rows reaches, the framebuffer regions.
+  std::vector<int> Changed;
+  std::vector<long long> BandSpans;
+  std::vector<long long> Regions;
   int VW = 0;
   int VH = 0;
   int W = 1;
