@@ -7,6 +7,7 @@
 
 #include "platform/image/XANMMIHelperRGBA.h"
 #include "platform/image/XANPixelImage.h"
+#include "platform/image/XANPixelResample.h"
 #include "platform/toolkit/XANDlgEditor.h"
 #include "platform/toolkit/XANDlgFrame.h"
 #include "platform/toolkit/XANDlgPushButton.h"
@@ -263,10 +264,6 @@ void XANMMediaImage2DViewer::DrawRectangles(const int* rectangles, int count) {
   const long long w = ShownWindow ? sw : ShownCut[4], h = ShownWindow ? sh : ShownCut[5];
   const long long keptW = DisplayedImage->GetWidth(), keptH = DisplayedImage->GetHeight();
   if (sw <= 0 || sh <= 0 || w <= 0 || h <= 0) return;
-  auto first = [](long long from, long long n, long long m) {
-    from = std::max(from, 0LL);
-    return (std::min(from, n) * m + n - 1) / n;
-  };
   // Bands of 8 display rows, each drawn as the columns its rectangles reach.
   constexpr long long kRows = 8;
   const std::size_t bands = static_cast<std::size_t>((keptH + kRows - 1) / kRows);
@@ -278,8 +275,9 @@ void XANMMediaImage2DViewer::DrawRectangles(const int* rectangles, int count) {
   }
   for (int k = 0; k < count; ++k) {
     const int* r = rectangles + static_cast<std::size_t>(k) * 4;
-    const long long i0 = first(r[0] - cx, sw, w), i1 = std::min(first(r[2] - cx, sw, w), keptW);
-    const long long j0 = first(r[1] - cy, sh, h), j1 = std::min(first(r[3] - cy, sh, h), keptH);
+    long long i0, i1, j0, j1;
+    XANNearestRange(r[0] - cx, r[2] - cx, sw, w, keptW, i0, i1);
+    XANNearestRange(r[1] - cy, r[3] - cy, sh, h, keptH, j0, j1);
     if (i0 >= i1 || j0 >= j1) continue;
     for (long long b = j0 / kRows; b <= (j1 - 1) / kRows; ++b) {
       span[2 * b] = std::min(span[2 * b], i0);

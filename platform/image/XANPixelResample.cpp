@@ -347,17 +347,13 @@ void XANResampleNearest(const unsigned char* src, int W, int H, std::size_t srcR
   }
 }
 
-namespace {
-// The destination indices [first, last) of a nearest resample of n source pixels to m whose
-// source index ⌊i·n/m⌋ lies in [from, to).
-void NearestRange(long long from, long long to, long long n, long long m, long long kept,
-                  long long& first, long long& last) {
+void XANNearestRange(long long from, long long to, long long n, long long m, long long kept,
+                     long long& first, long long& last) {
   from = std::max(from, 0LL);
   to = std::min(to, n);
   first = (from * m + n - 1) / n;
   last = std::min((to * m + n - 1) / n, kept);
 }
-}  // namespace
 
 void XANResampleNearestUpdate(const unsigned char* src, int W, int H, std::size_t srcRow, int bpp,
                               unsigned char* dst, int w, int h, int keptW, int keptH,
@@ -372,8 +368,8 @@ void XANResampleNearestUpdate(const unsigned char* src, int W, int H, std::size_
   for (int k = 0; k < count; ++k) {
     const int* r = rectangles + static_cast<std::size_t>(k) * 4;
     long long i0, i1, j0, j1;
-    NearestRange(r[0], r[2], W, w, keptW, i0, i1);
-    NearestRange(r[1], r[3], H, h, keptH, j0, j1);
+    XANNearestRange(r[0], r[2], W, w, keptW, i0, i1);
+    XANNearestRange(r[1], r[3], H, h, keptH, j0, j1);
     if (i0 >= i1 || j0 >= j1) continue;
     for (long long j = j0; j < j1; ++j) {
       const unsigned char* s =

@@ -10,6 +10,12 @@
 void XANResampleNearest(const unsigned char* src, int W, int H, std::size_t srcRow, int bpp,
                         unsigned char* dst, int w, int h, std::size_t* columns);
 
+// The destination indices [first, last) of a nearest resample of n source pixels to m (of which
+// the first kept are kept) whose source index ⌊i·n/m⌋ lies in [from, to): what a change of the
+// source there changes of the destination.
+void XANNearestRange(long long from, long long to, long long n, long long m, long long kept,
+                     long long& first, long long& last);
+
 // For dst, a w × h XANResampleNearest of src (W × H) of which only the bottom-left keptW ×
 // keptH pixels are kept, rows one after the other: takes again from src the kept pixels whose
 // source pixel lies in any of the count rectangles (x0, y0, x1, y1, half-open, source pixels),
