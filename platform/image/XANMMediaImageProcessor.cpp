@@ -10,6 +10,7 @@
 #include <new>
 #include <thread>
 
+#include "platform/image/XANByteLookup.h"
 #include "platform/image/XANPixelImage.h"
 
 namespace {
@@ -49,74 +50,25 @@ void BuildTable(double b, double c, double g, unsigned char table[256]) {
   }
 }
 
-// The table of each channel for the settings and the mask.
+// The table for the settings, and which colour channels the mask sends through it.
 struct ChannelTables {
-  unsigned char adjusted[256], identity[256];
-  const unsigned char* red;
-  const unsigned char* green;
-  const unsigned char* blue;
-  bool untouched;
+  unsigned char adjusted[256];
+  bool channel[3];
+  bool untouched;  // no pixel changes: no channel in the mask, or the neutral settings
 
-  ChannelTables(float brightness, float contrast, float gamma, int channelMask) {
+  ChannelTables(float brightness, float contrast, float gamma, int channelMask)
+      : channel{(channelMask & 1) != 0, (channelMask & 2) != 0, (channelMask & 4) != 0} {
     BuildTable(Bound(brightness, -1, 1, 0), Bound(contrast, -1, 1, 0), Bound(gamma, 0, 3, 1),
                adjusted);
-    for (int v = 0; v < 256; ++v) identity[v] = static_cast<unsigned char>(v);
-    red = (channelMask & 1) ? adjusted : identity;
-    green = (channelMask & 2) ? adjusted : identity;
-    blue = (channelMask & 4) ? adjusted : identity;
-    untouched = red == identity && green == identity && blue == identity;
+    bool identity = true;
+    for (int v = 0; v < 256; ++v) identity = identity && adjusted[v] == v;
+    untouched = identity || !(channel[0] || channel[1] || channel[2]);
   }
 };
 
 bool Adjustable(int format) {
   return format == XANPixelImage::kGrey || format == XANPixelImage::kRGB ||
          format == XANPixelImage::kRGBA;
-}
-
-// Byte i of a pixel as it sits in a 32-bit word read from memory.
-constexpr int ByteShift(int i) {
-  return std::endian::native == std::endian::little ? 8 * i : 24 - 8 * i;
-}
-
-// One row of RGBA pixels, from -> to (the same row, or rows that do not overlap), a whole
-// pixel at a time: each channel's table holds its value already in place in the word, and
-// alpha passes through. Two pixels a 64-bit word; plain loads, which beat the lane-by-lane
-// gathers a vectoriser would make of it.
-void AdjustRowRGBA(const unsigned char* from, unsigned char* to, int width,
-                   const std::uint32_t* red, const std::uint32_t* green, const std::uint32_t* blue,
-                   std::uint32_t alphaMask) {
-  const auto one = [&](std::uint32_t p) {
-    return red[(p >> ByteShift(0)) & 0xFF] | green[(p >> ByteShift(1)) & 0xFF] |
-           blue[(p >> ByteShift(2)) & 0xFF] | (p & alphaMask);
-  };
-  int x = 0;
-  for (; x + 2 <= width; x += 2) {
-    std::uint32_t p[2];
-    std::memcpy(p, from + static_cast<std::size_t>(x) * 4, 8);
-    const std::uint32_t q[2] = {one(p[0]), one(p[1])};
-    std::memcpy(to + static_cast<std::size_t>(x) * 4, q, 8);
-  }
-  if (x < width) {
-    std::uint32_t p;
-    std::memcpy(&p, from + static_cast<std::size_t>(x) * 4, 4);
-    const std::uint32_t q = one(p);
-    std::memcpy(to + static_cast<std::size_t>(x) * 4, &q, 4);
-  }
-}
-
-// One row of grey or RGB pixels, from -> to (the same row, or rows that do not overlap).
-void AdjustRowBytes(const unsigned char* from, unsigned char* to, int width, int bpp,
-                    const ChannelTables& t) {
-  if (bpp == 1) {
-    for (int x = 0; x < width; ++x) to[x] = t.red[from[x]];
-    return;
-  }
-  for (int x = 0; x < width; ++x, from += bpp, to += bpp) {
-    const unsigned char r = t.red[from[0]], g = t.green[from[1]], b = t.blue[from[2]];
-    to[0] = r;
-    to[1] = g;
-    to[2] = b;
-  }
 }
 
 // The rows of a picture, from -> to: the pass both forms share, in bands of 64 rows (the
@@ -132,17 +84,9 @@ class Pass {
         row_(static_cast<std::size_t>(width) * bpp),
         width_(width),
         height_(height),
-        bpp_(bpp),
         bands_((height + kBand - 1) / kBand),
-        t_(t) {
-    if (bpp == 4 && !t.untouched) {
-      for (int v = 0; v < 256; ++v) {
-        red_[v] = static_cast<std::uint32_t>(t.red[v]) << ByteShift(0);
-        green_[v] = static_cast<std::uint32_t>(t.green[v]) << ByteShift(1);
-        blue_[v] = static_cast<std::uint32_t>(t.blue[v]) << ByteShift(2);
-      }
-    }
-  }
+        untouched_(t.untouched),
+        lookup_(t.adjusted, bpp, t.channel) {}
 
   // Progress is called from this thread, band by band in order; a stop leaves the rows from
   // the band after the last one reported as from's (untouched when from is to). Other threads
@@ -258,12 +202,10 @@ class Pass {
     for (int y = band * kBand; y < end; ++y) {
       const unsigned char* source = from_ + static_cast<std::size_t>(y) * fromRow_;
       unsigned char* target = out + static_cast<std::size_t>(y - band * kBand) * row_;
-      if (t_.untouched) {
+      if (untouched_) {
         if (source != target) std::memcpy(target, source, row_);
-      } else if (bpp_ == 4) {
-        AdjustRowRGBA(source, target, width_, red_, green_, blue_, kAlphaMask);
       } else {
-        AdjustRowBytes(source, target, width_, bpp_, t_);
+        lookup_.Row(source, target, row_);
       }
     }
   }
@@ -277,14 +219,13 @@ class Pass {
     }
   }
 
-  static constexpr std::uint32_t kAlphaMask = std::uint32_t{0xFF} << ByteShift(3);
   const unsigned char* from_;
   std::size_t fromRow_;
   unsigned char* to_;
   std::size_t row_;
-  int width_, height_, bpp_, bands_;
-  const ChannelTables& t_;
-  std::uint32_t red_[256] = {}, green_[256] = {}, blue_[256] = {};
+  int width_, height_, bands_;
+  bool untouched_;
+  XANByteLookup lookup_;
   // A band's state: free, taken by a helper, being copied in by it, done (by either).
   static constexpr int kFree = 0, kTaken = 1, kCopying = 2, kDone = 3;
   std::unique_ptr<std::atomic<int>[]> state_;

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <random>
 #include <thread>
 #include <vector>
 
+#include "platform/image/XANByteLookup.h"
 #include "platform/image/XANMMediaImageProcessor.h"
 #include "platform/image/XANPixelImage.h"
 #include "tests/platform/image_TestPictures.h"
@@ -89,6 +92,48 @@ TEST(AdjustColorTest, RefusesFormatFourAndNull) {
   EXPECT_EQ(XANMMediaImageProcessor::AdjustColor(ga.get(), 1, 0, 1, 31, nullptr), -1);
   EXPECT_EQ(Bytes(ga.get()), before);
   EXPECT_EQ(XANMMediaImageProcessor::AdjustColor(nullptr, 1, 0, 1, 31, nullptr), -1);
+}
+
+// The row lookup, by the vector unit (where the processor has one) and a pixel at a time,
+// against the table itself: every format and channel choice, rows from none to 70 pixels
+// (the 32- and 64-byte blocks, three blocks of 3-byte pixels and the bytes after them),
+// rows that start off any alignment, in place and from another row; random bytes, so every
+// byte value meets every position.
+TEST(AdjustColorTest, TheRowLookupGivesTheTablesValueInEveryUnit) {
+  std::mt19937 random(7);
+  unsigned char table[256];
+  for (unsigned char& v : table) v = static_cast<unsigned char>(random());
+  std::vector<unsigned char> source(70 * 4 + 1);
+  for (unsigned char& v : source) v = static_cast<unsigned char>(random());
+  for (int bpp : {1, 3, 4}) {
+    for (int mask = 0; mask < 8; ++mask) {
+      const bool adjusted[3] = {(mask & 1) != 0, (mask & 2) != 0, (mask & 4) != 0};
+      for (auto unit : {XANByteLookup::kBestUnit, XANByteLookup::kOnePixel}) {
+        const XANByteLookup lookup(table, bpp, adjusted, unit);
+        for (std::size_t pixels = 0; pixels <= 70; ++pixels) {
+          const std::size_t count = pixels * bpp, skew = pixels % 2;
+          const unsigned char* from = source.data() + skew;
+          std::vector<unsigned char> expected(from, from + count);
+          for (std::size_t i = 0; i < count; ++i) {
+            const std::size_t c = i % bpp;
+            if (c < 3 && adjusted[c]) expected[i] = table[from[i]];
+          }
+          SCOPED_TRACE(::testing::Message()
+                       << bpp << " bytes a pixel, mask " << mask << ", " << pixels
+                       << " pixels, vectorised " << lookup.Vectorised());
+          std::vector<unsigned char> to(count + 1, 0x5A);
+          lookup.Row(from, to.data() + 1 - skew, count);
+          EXPECT_EQ(
+              std::vector<unsigned char>(to.begin() + 1 - skew, to.begin() + 1 - skew + count),
+              expected);
+          EXPECT_EQ(to[skew == 0 ? 0 : count], 0x5A) << "a byte outside the row was written";
+          std::vector<unsigned char> inPlace(source.begin(), source.begin() + skew + count);
+          lookup.Row(inPlace.data() + skew, inPlace.data() + skew, count);
+          EXPECT_EQ(std::vector<unsigned char>(inPlace.begin() + skew, inPlace.end()), expected);
+        }
+      }
+    }
+  }
 }
 
 struct Progress {
