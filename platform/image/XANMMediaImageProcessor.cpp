@@ -1,10 +1,9 @@
 #include "platform/image/XANMMediaImageProcessor.h"
 
 #include <atomic>
-#include <bit>
 #include <cmath>
 #include <cstddef>
-#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -12,6 +11,10 @@
 
 #include "platform/image/XANByteLookup.h"
 #include "platform/image/XANPixelImage.h"
+
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 namespace {
 
@@ -65,6 +68,31 @@ struct ChannelTables {
     untouched = identity || !(channel[0] || channel[1] || channel[2]);
   }
 };
+
+std::atomic<int> assumedIdle{-1};
+
+// The processors this process may run on that no thread is running or ready to run on at
+// this moment (this one among those counted), as the system says; on a system that does not
+// say, all but this one.
+int IdleProcessors() {
+  const int assumed = assumedIdle.load();
+  if (assumed >= 0) return assumed;
+  int processors = static_cast<int>(std::thread::hardware_concurrency());
+#if defined(__linux__)
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) processors = CPU_COUNT(&allowed);
+  // The fourth field of /proc/loadavg: threads running or ready now / threads in all.
+  int running = 0;
+  if (std::FILE* file = std::fopen("/proc/loadavg", "re")) {
+    if (std::fscanf(file, "%*f %*f %*f %d", &running) != 1) running = 0;
+    std::fclose(file);
+  }
+  return running > 0 ? processors - running : processors - 1;
+#else
+  return processors - 1;
+#endif
+}
 
 bool Adjustable(int format) {
   return format == XANPixelImage::kGrey || format == XANPixelImage::kRGB ||
@@ -151,14 +179,16 @@ class Pass {
   // Below about this many pixels a thread, starting one costs more than it saves.
   static constexpr long long kPixelsPerThread = 1LL << 17;
 
+  // One helper fewer than the idle processors: the count is of a moment, and a helper that
+  // has to wait for a processor makes the pass slower than this thread alone.
   int Helpers() const {
     const long long pixels = static_cast<long long>(width_) * height_;
-    long long threads = pixels / kPixelsPerThread;
-    const unsigned hardware = std::thread::hardware_concurrency();
-    if (threads > static_cast<long long>(hardware)) threads = hardware;
-    if (threads > kMaxThreads) threads = kMaxThreads;
-    if (threads > bands_) threads = bands_;
-    return threads > 1 ? static_cast<int>(threads) - 1 : 0;
+    long long helpers = pixels / kPixelsPerThread - 1;
+    if (helpers > kMaxThreads - 1) helpers = kMaxThreads - 1;
+    if (helpers > bands_ - 1) helpers = bands_ - 1;
+    if (helpers <= 0) return 0;
+    const int idle = IdleProcessors() - 1;
+    return helpers < idle ? static_cast<int>(helpers) : (idle > 0 ? idle : 0);
   }
 
   void RunAlone(XANMMIProgressCallback progress, void* userData) {
@@ -234,6 +264,8 @@ class Pass {
 };
 
 }  // namespace
+
+void XANMMediaImageProcessor::AssumeIdleProcessors(int count) { assumedIdle.store(count); }
 
 int XANMMediaImageProcessor::AdjustColor(XANPixelImage* image, float brightness, float contrast,
                                          float gamma, int channelMask,

@@ -15,8 +15,10 @@
 // adjusted). Works on formats 1 (grey, channel bit 1), 2 and 3; any other format is refused.
 // Progress: called with the fraction done (0..1) every 64 rows and at the end; a non-zero
 // return stops the adjustment (rows done stay adjusted). The last flag is not used.
-// A large picture's rows are shared among a few threads; progress is still called from the
-// calling thread, in order, and the result is the same byte for byte.
+// A large picture's rows are shared among a few threads when processors are idle (on a machine
+// whose processors are all busy a thread started waits its turn behind the other programs,
+// and the adjustment would wait for it); progress is still called from the calling thread, in
+// order, and the result is the same byte for byte.
 // Returns 0, or -1 when refused (null picture, format 4 or unknown, or the pixels cannot be
 // made writable because a shared buffer could not be copied).
 
@@ -36,4 +38,9 @@ class XANMMediaImageProcessor {
   static int AdjustColor(const XANPixelImage& from, XANPixelImage* to, float brightness,
                          float contrast, float gamma, int channelMask,
                          XANMMIProgressCallback progress, int = 1, void* userData = nullptr);
+
+  // How many processors the adjustments take as idle from now on, whatever the system says;
+  // a negative count (the default) asks the system at each adjustment. For the tests of the
+  // shared work, on a machine that may be busy.
+  static void AssumeIdleProcessors(int count);
 };

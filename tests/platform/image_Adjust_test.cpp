@@ -261,6 +261,13 @@ TEST(AdjustColorTest, OnePassFormStopsAsTheInPlaceFormDoes) {
 // stop leaving exactly the rows a lone pass would.
 TEST(AdjustColorTest, ALargePictureSharedAmongThreadsGivesTheSameBytes) {
   constexpr int kWidth = 1031, kHeight = 517;
+  // Shared however busy the machine running the tests is.
+  struct Idle {
+    Idle() { XANMMediaImageProcessor::AssumeIdleProcessors(8); }
+    ~Idle() { XANMMediaImageProcessor::AssumeIdleProcessors(-1); }
+    Idle(const Idle&) = delete;
+    Idle& operator=(const Idle&) = delete;
+  } idle;
   for (int format : {1, 3}) {
     SCOPED_TRACE(::testing::Message() << "format " << format);
     ImageRef from(CountingPicture(kWidth, kHeight, format));
