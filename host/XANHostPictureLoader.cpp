@@ -1,14 +1,14 @@
 #include "host/XANHostPictureLoader.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMetaObject>
 #include <QProgressBar>
-#include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
-#include <atomic>
 #include <thread>
 
 #include "platform/image/XANPixelImage.h"
@@ -23,11 +23,13 @@ constexpr int kProgressAfterMs = 250;
 XANPixelImage* XANHostPictureLoader::Read(const std::string& path) {
   if (!QApplication::instance()) return XANPixelImage::CreateFromFile(path.c_str(), 1, 0);
 
+  // The window's event loop sleeps until there is something to do, its own events or the
+  // reader's word that it is done, instead of waking every few milliseconds to look.
+  QEventLoop wait;
   XANPixelImage* picture = nullptr;
-  std::atomic<bool> done{false};
   std::thread reader([&] {
     picture = XANPixelImage::CreateFromFile(path.c_str(), 1, 0);
-    done = true;
+    QMetaObject::invokeMethod(&wait, &QEventLoop::quit, Qt::QueuedConnection);
   });
 
   QWidget window;
@@ -40,15 +42,9 @@ XANPixelImage* XANHostPictureLoader::Read(const std::string& path) {
   progress->setVisible(false);
   layout->addWidget(progress);
   window.setMinimumWidth(320);
-
-  QElapsedTimer clock;
-  clock.start();
-  while (!done) {
-    if (!window.isVisible() && clock.elapsed() >= kWindowAfterMs) window.show();
-    if (!progress->isVisible() && clock.elapsed() >= kProgressAfterMs) progress->setVisible(true);
-    QApplication::processEvents(QEventLoop::AllEvents, 10);
-    if (!done) QThread::msleep(5);
-  }
+  QTimer::singleShot(kWindowAfterMs, &window, [&window] { window.show(); });
+  QTimer::singleShot(kProgressAfterMs, progress, [progress] { progress->setVisible(true); });
+  wait.exec();
   reader.join();
   return picture;
 }
