@@ -22,9 +22,19 @@ namespace {
 
 constexpr const char* kNotAPicture = "not a BMP, PNG, JPEG or ICO picture";
 
-// A file is read whole into memory; beyond the picture budget plus room for headers and
-// metadata no picture file we accept can be.
+// A file is read whole into memory (a PNG a buffer at a time as it decodes); beyond the
+// picture budget plus room for headers and metadata no picture file we accept can be.
 constexpr std::size_t kFileSlack = std::size_t{16} << 20;
+
+// Whether an open file starts with the PNG signature (its offset does not move).
+bool IsPngFile(int fd) {
+  unsigned char head[8];
+  ssize_t n;
+  do {
+    n = pread(fd, head, sizeof head, 0);
+  } while (n < 0 && errno == EINTR);
+  return n == static_cast<ssize_t>(sizeof head) && XANPngCodec::HasSignature(head, sizeof head);
+}
 
 bool gReportOnStderr = true;
 char gLastReason[256];
@@ -198,6 +208,17 @@ XANPixelImage* XANMMediaImageFileManager::Read(const char* path) {
              XANPixelImage::GetMemoryBudget() + kFileSlack) {
     status.FileTooBig(static_cast<unsigned long long>(st.st_size),
                       XANPixelImage::GetMemoryBudget() + kFileSlack);
+  } else if (IsPngFile(fd)) {
+    // Read a buffer at a time as it decodes: a whole copy of a large file costs more in new
+    // pages than reading it does.
+    XANPixelImage* image = XANPngCodec::ReadFile(fd, static_cast<std::size_t>(st.st_size), status);
+    close(fd);
+    if (!image) {
+      if (!status.Failed()) status.Fail("cannot be read");
+      status.Explain(PlainOfType(kPNG));
+      Report(path, status);
+    }
+    return image;
   } else {
     size = static_cast<std::size_t>(st.st_size);
     data = static_cast<unsigned char*>(std::malloc(size));

@@ -349,6 +349,62 @@ TEST(FileReadTest, TruncatedAndCorruptFilesAreRefusedWithOneLine) {
   EXPECT_STREQ(Manager::GetLastDetail(), "cannot open: No such file or directory");
 }
 
+// A PNG file is read from the disk a buffer at a time: the same picture, and the same reasons
+// for a cut or damaged file, as its bytes read from memory. The noise picture's file spans
+// several buffers.
+TEST(FileReadTest, APngFileReadsAsItsBytesInMemoryDo) {
+  ImageRef noise(XANPixelImage::Create(420, 380, XANPixelImage::kRGBA));
+  unsigned char* p = noise->GetPixelsToModify();
+  std::uint32_t state = 1;
+  for (std::size_t i = 0; i < noise->GetByteCount(); ++i) {
+    state = state * 1664525u + 1013904223u;
+    p[i] = static_cast<unsigned char>(state >> 24);
+  }
+  const std::string path = testing::TempDir() + "/image_streamed.png";
+  ASSERT_EQ(Manager::Write(noise.get(), path.c_str(), Manager::kPNG), 0);
+  const Bytes whole = FileBytes(path);
+  ASSERT_GT(whole.size(), std::size_t{600} << 10);
+  Bytes badLength = whole;  // the first IDAT's length claims more than the file holds
+  badLength[33] = 0x7F;
+  const struct {
+    const char* what;
+    Bytes bytes;
+  } files[] = {
+      {"whole", whole},
+      {"signature only", Bytes(whole.begin(), whole.begin() + 8)},
+      {"cut in the header", Bytes(whole.begin(), whole.begin() + 20)},
+      {"cut after the header", Bytes(whole.begin(), whole.begin() + 33)},
+      {"cut in the pixels", Bytes(whole.begin(), whole.begin() + whole.size() / 2)},
+      {"cut near the end", Bytes(whole.begin(), whole.end() - 12 - whole.size() / 100)},
+      {"without its end chunk", Bytes(whole.begin(), whole.end() - 12)},
+      {"a damaged chunk length", badLength},
+  };
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.what);
+    {
+      std::ofstream out(path, std::ios::binary | std::ios::trunc);
+      out.write(reinterpret_cast<const char*>(file.bytes.data()),
+                static_cast<std::streamsize>(file.bytes.size()));
+    }
+    std::string err;
+    ImageRef fromMemory(ReadCapturing(file.bytes, err));
+    const std::string reason = Manager::GetLastReason(), detail = Manager::GetLastDetail();
+    testing::internal::CaptureStderr();
+    ImageRef fromFile(XANPixelImage::CreateFromFile(path.c_str()));
+    const std::string fileErr = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(fromFile != nullptr, fromMemory != nullptr);
+    if (fromFile) {
+      EXPECT_EQ(Pixels(fromFile.get()), Pixels(noise.get()));
+      EXPECT_EQ(fileErr, "");
+    } else {
+      EXPECT_EQ(Manager::GetLastReason(), reason);
+      EXPECT_EQ(Manager::GetLastDetail(), detail);
+      EXPECT_EQ(fileErr, path + err.substr(err.find(':')));
+    }
+  }
+  std::remove(path.c_str());
+}
+
 // A file that declares a picture over the budget is refused before any pixel is allocated,
 // whatever its type; the same files read again once the budget allows them.
 TEST(FileReadTest, DeclaredSizesOverTheBudgetAreRefusedWithoutAllocating) {

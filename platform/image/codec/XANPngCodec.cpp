@@ -1,13 +1,16 @@
 #include "platform/image/codec/XANPngCodec.h"
 
 #include <png.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csetjmp>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "platform/image/XANPixelImage.h"
@@ -24,21 +27,59 @@ constexpr const char* kNoMemory = "there is not enough memory for the picture";
 // The last chunk of a whole file: length 0, "IEND", its CRC.
 constexpr unsigned char kIend[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
 
+// The bytes libpng reads: a whole file in memory, or a file read a buffer at a time (no copy of
+// the whole file is made: for a large picture its pages cost more than reading it).
 struct Source {
-  const unsigned char* data;
-  std::size_t size, pos;
-  XANPagePrefault* prefault;  // told how far the rows are, while they are read
-  std::size_t rowBytes;
+  const unsigned char* data;            // the file in memory, or the buffer
+  std::size_t size, pos;                // of data
+  XANPagePrefault* prefault = nullptr;  // told how far the rows are, while they are read
+  std::size_t rowBytes = 0;
+  int fd = -1;           // the file read a buffer at a time, or -1
+  std::size_t left = 0;  // its bytes not yet in the buffer
+  unsigned char* buffer = nullptr;
+  std::size_t capacity = 0;
 };
+
+// A buffer more of the file; false with the status told why when there is none.
+bool Refill(Source& s, XANImageCodecStatus& status) {
+  if (s.fd < 0 || s.left == 0) {
+    status.Explain(kEndsEarly);
+    return false;
+  }
+  for (;;) {
+    const ssize_t n = ::read(s.fd, s.buffer, s.left < s.capacity ? s.left : s.capacity);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int error = errno;
+      status.FailPlain(XANImageCodecStatus::PlainError(error), "read error: %s",
+                       std::strerror(error));
+      return false;
+    }
+    if (n == 0) {
+      status.FailPlain("the file changed while it was read", "file shrank while being read");
+      return false;
+    }
+    s.data = s.buffer;
+    s.size = static_cast<std::size_t>(n);
+    s.pos = 0;
+    s.left -= s.size;
+    return true;
+  }
+}
 
 void ReadFromSource(png_structp png, png_bytep out, png_size_t n) {
   Source* s = static_cast<Source*>(png_get_io_ptr(png));
-  if (s->size - s->pos < n) {
-    static_cast<XANImageCodecStatus*>(png_get_error_ptr(png))->Explain(kEndsEarly);
-    png_error(png, "PNG file truncated");
+  while (n > 0) {
+    if (s->pos == s->size &&
+        !Refill(*s, *static_cast<XANImageCodecStatus*>(png_get_error_ptr(png)))) {
+      png_error(png, "PNG file truncated");
+    }
+    const std::size_t take = std::min(n, s->size - s->pos);
+    std::memcpy(out, s->data + s->pos, take);
+    s->pos += take;
+    out += take;
+    n -= take;
   }
-  std::memcpy(out, s->data + s->pos, n);
-  s->pos += n;
 }
 
 // libpng's errors: the first message is kept and control returns to the setjmp of the caller.
@@ -52,23 +93,49 @@ void OnWarning(png_structp, png_const_charp) {}  // ancillary trouble is not wor
 // libpng allocates an ancillary chunk's buffer from the length the file declares before it
 // reads the data, so a chunk claiming more bytes than the file holds is refused up front (the
 // file is truncated: libpng would refuse it anyway, after the allocation).
-bool ChunksFitInData(const unsigned char* data, std::size_t size, XANImageCodecStatus& status) {
+// at(offset, out, n) gives the file's n bytes from offset (false when it cannot).
+template <typename At>
+bool ChunksFit(std::size_t size, XANImageCodecStatus& status, const At& at) {
   std::size_t pos = 8;
+  unsigned char head[8];
   while (size >= pos && size - pos >= 8) {
-    const std::size_t length = static_cast<std::size_t>(data[pos]) << 24 |
-                               static_cast<std::size_t>(data[pos + 1]) << 16 |
-                               static_cast<std::size_t>(data[pos + 2]) << 8 | data[pos + 3];
+    if (!at(pos, head, 8)) return status.FailPlain(kEndsEarly, "PNG chunk header unreadable");
+    const std::size_t length = static_cast<std::size_t>(head[0]) << 24 |
+                               static_cast<std::size_t>(head[1]) << 16 |
+                               static_cast<std::size_t>(head[2]) << 8 | head[3];
     if (length > size - pos - 8 || size - pos - 8 - length < 4) {
       // A file that still ends in its IEND chunk is whole: the length itself is damaged.
-      const bool whole = size >= 12 && std::memcmp(data + size - 12, kIend, 12) == 0;
+      unsigned char end[12];
+      const bool whole = size >= 12 && at(size - 12, end, 12) && std::memcmp(end, kIend, 12) == 0;
       return status.FailPlain(whole ? kDamaged : kEndsEarly,
                               "PNG chunk of %zu bytes at offset %zu does not fit in the file",
                               length, pos);
     }
-    if (std::memcmp(data + pos + 4, "IEND", 4) == 0) break;
+    if (std::memcmp(head + 4, "IEND", 4) == 0) break;
     pos += 12 + length;
   }
   return true;
+}
+
+bool ChunksFitInData(const unsigned char* data, std::size_t size, XANImageCodecStatus& status) {
+  return ChunksFit(size, status, [data](std::size_t at, unsigned char* out, std::size_t n) {
+    std::memcpy(out, data + at, n);
+    return true;
+  });
+}
+
+// The chunk headers of an open file, read where they are (the file offset does not move).
+bool ChunksFitInFile(int fd, std::size_t size, XANImageCodecStatus& status) {
+  return ChunksFit(size, status, [fd](std::size_t at, unsigned char* out, std::size_t n) {
+    std::size_t done = 0;
+    while (done < n) {
+      const ssize_t got = ::pread(fd, out + done, n - done, static_cast<off_t>(at + done));
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) return false;
+      done += static_cast<std::size_t>(got);
+    }
+    return true;
+  });
 }
 
 // What libpng does between one setjmp and its end lives in one function each, with the values
@@ -281,7 +348,33 @@ XANPixelImage* XANPngCodec::Read(const unsigned char* data, std::size_t size,
     png_destroy_read_struct(&png, &info, nullptr);
     return nullptr;
   }
-  Source source{data, size, 0, nullptr, 0};
+  Source source{data, size, 0};
+  png_set_read_fn(png, &source, ReadFromSource);
+  XANPixelImage* image = Decode(png, info, status);
+  png_destroy_read_struct(&png, &info, nullptr);
+  return image;
+}
+
+XANPixelImage* XANPngCodec::ReadFile(int fd, std::size_t size, XANImageCodecStatus& status) {
+  constexpr std::size_t kBuffer = 256 << 10;
+  std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[kBuffer]);
+  png_structp png =
+      buffer ? png_create_read_struct(PNG_LIBPNG_VER_STRING, &status, OnError, OnWarning) : nullptr;
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info) {
+    png_destroy_read_struct(&png, nullptr, nullptr);
+    status.Fail("out of memory");
+    return nullptr;
+  }
+  if (!ChunksFitInFile(fd, size, status)) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return nullptr;
+  }
+  Source source{buffer.get(), 0, 0};
+  source.fd = fd;
+  source.left = size;
+  source.buffer = buffer.get();
+  source.capacity = kBuffer;
   png_set_read_fn(png, &source, ReadFromSource);
   XANPixelImage* image = Decode(png, info, status);
   png_destroy_read_struct(&png, &info, nullptr);

@@ -15,6 +15,11 @@ class XANPngCodec {
   static bool HasSignature(const unsigned char* data, std::size_t size);
   static XANPixelImage* Read(const unsigned char* data, std::size_t size,
                              XANImageCodecStatus& status);
+  // The same from the first size bytes of an open file (read from its current offset, which
+  // must be its start), a buffer at a time (the chunk headers are checked first where they lie in
+  // the file); the same picture and the same reasons as Read on those bytes, and "the file changed
+  // while it was read" when it ends before size.
+  static XANPixelImage* ReadFile(int fd, std::size_t size, XANImageCodecStatus& status);
   static int Write(const XANPixelImage* rgba, XANAtomicFileWriter& out,
                    XANImageCodecStatus& status);
 };
