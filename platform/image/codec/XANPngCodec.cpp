@@ -329,6 +329,26 @@ int Encode(const XANPixelImage* rgba, XANAtomicFileWriter& out, XANImageCodecSta
   return -5;
 }
 
+// libpng over source, once chunksFit() has found the chunk headers in the file.
+template <typename ChunksFit>
+XANPixelImage* ReadThrough(Source& source, XANImageCodecStatus& status,
+                           const ChunksFit& chunksFit) {
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &status, OnError, OnWarning);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info) {
+    png_destroy_read_struct(&png, nullptr, nullptr);
+    status.Fail("out of memory");
+    return nullptr;
+  }
+  XANPixelImage* image = nullptr;
+  if (chunksFit()) {
+    png_set_read_fn(png, &source, ReadFromSource);
+    image = Decode(png, info, status);
+  }
+  png_destroy_read_struct(&png, &info, nullptr);
+  return image;
+}
+
 }  // namespace
 
 bool XANPngCodec::HasSignature(const unsigned char* data, std::size_t size) {
@@ -337,37 +357,15 @@ bool XANPngCodec::HasSignature(const unsigned char* data, std::size_t size) {
 
 XANPixelImage* XANPngCodec::Read(const unsigned char* data, std::size_t size,
                                  XANImageCodecStatus& status) {
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &status, OnError, OnWarning);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!info) {
-    png_destroy_read_struct(&png, nullptr, nullptr);
-    status.Fail("out of memory");
-    return nullptr;
-  }
-  if (!ChunksFitInData(data, size, status)) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    return nullptr;
-  }
   Source source{data, size, 0};
-  png_set_read_fn(png, &source, ReadFromSource);
-  XANPixelImage* image = Decode(png, info, status);
-  png_destroy_read_struct(&png, &info, nullptr);
-  return image;
+  return ReadThrough(source, status, [&] { return ChunksFitInData(data, size, status); });
 }
 
 XANPixelImage* XANPngCodec::ReadFile(int fd, std::size_t size, XANImageCodecStatus& status) {
   constexpr std::size_t kBuffer = 256 << 10;
   std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[kBuffer]);
-  png_structp png =
-      buffer ? png_create_read_struct(PNG_LIBPNG_VER_STRING, &status, OnError, OnWarning) : nullptr;
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!info) {
-    png_destroy_read_struct(&png, nullptr, nullptr);
+  if (!buffer) {
     status.Fail("out of memory");
-    return nullptr;
-  }
-  if (!ChunksFitInFile(fd, size, status)) {
-    png_destroy_read_struct(&png, &info, nullptr);
     return nullptr;
   }
   Source source{buffer.get(), 0, 0};
@@ -375,10 +373,7 @@ XANPixelImage* XANPngCodec::ReadFile(int fd, std::size_t size, XANImageCodecStat
   source.left = size;
   source.buffer = buffer.get();
   source.capacity = kBuffer;
-  png_set_read_fn(png, &source, ReadFromSource);
-  XANPixelImage* image = Decode(png, info, status);
-  png_destroy_read_struct(&png, &info, nullptr);
-  return image;
+  return ReadThrough(source, status, [&] { return ChunksFitInFile(fd, size, status); });
 }
 
 int XANPngCodec::Write(const XANPixelImage* rgba, XANAtomicFileWriter& out,
