@@ -63,6 +63,13 @@ const char* PlainOfType(int type) {
   }
 }
 
+// A picture of that type the codec did not give: why, in the user's words, once.
+void ReportUnread(const char* name, int type, XANImageCodecStatus& status) {
+  if (!status.Failed()) status.Fail("cannot be read");
+  status.Explain(PlainOfType(type));
+  Report(name, status);
+}
+
 // Options: words separated by spaces or commas; "quality=N" (1..100, default 90) and "grey".
 struct JpegOptions {
   int quality = 90;
@@ -213,11 +220,7 @@ XANPixelImage* XANMMediaImageFileManager::Read(const char* path) {
     // pages than reading it does.
     XANPixelImage* image = XANPngCodec::ReadFile(fd, static_cast<std::size_t>(st.st_size), status);
     close(fd);
-    if (!image) {
-      if (!status.Failed()) status.Fail("cannot be read");
-      status.Explain(PlainOfType(kPNG));
-      Report(path, status);
-    }
+    if (!image) ReportUnread(path, kPNG, status);
     return image;
   } else {
     size = static_cast<std::size_t>(st.st_size);
@@ -269,11 +272,7 @@ XANPixelImage* XANMMediaImageFileManager::ReadFromMemory(const unsigned char* da
   } else {
     status.FailPlain(kNotAPicture, "no BMP, PNG, JPEG or ICO signature");
   }
-  if (!image) {
-    if (!status.Failed()) status.Fail("cannot be read");
-    status.Explain(PlainOfType(type));
-    Report(name, status);
-  }
+  if (!image) ReportUnread(name, type, status);
   return image;
 }
 
