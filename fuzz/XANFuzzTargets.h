@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <string>
 
@@ -17,8 +18,10 @@
 #include "platform/image/XANPixelImage.h"
 #include "platform/image/codec/XANBmpCodec.h"
 #include "platform/image/codec/XANIcoCodec.h"
+#include "platform/image/codec/XANImageCodecStatus.h"
 #include "platform/image/codec/XANJpegCodec.h"
 #include "platform/image/codec/XANPngCodec.h"
+#include "platform/image/codec/XANPngDirectReader.h"
 #include "platform/services/XANRecoveryReader.h"
 
 #ifdef XAN_FUZZ_EDITOR
@@ -75,7 +78,20 @@ inline int ReadOne(const std::uint8_t* data, std::size_t size,
 inline int ReadBmp(const std::uint8_t* data, std::size_t size) {
   return ReadOne(data, size, &XANBmpCodec::HasSignature);
 }
+// Besides: a picture the direct reader gives is the one libpng gives for the same bytes.
 inline int ReadPng(const std::uint8_t* data, std::size_t size) {
+  if (XANPixelImage* direct = XANPngDirectReader::Read(data, size)) {
+    XANImageCodecStatus status;
+    XANPixelImage* libpng = XANPngCodec::ReadWithLibpng(data, size, status);
+    Check(libpng != nullptr, "the direct reader read a PNG that libpng refuses");
+    CheckPicture(direct);
+    Check(libpng->GetWidth() == direct->GetWidth() && libpng->GetHeight() == direct->GetHeight() &&
+              std::memcmp(libpng->GetPixelsToRead(), direct->GetPixelsToRead(),
+                          direct->GetByteCount()) == 0,
+          "the direct reader and libpng read different pictures");
+    libpng->Release();
+    direct->Release();
+  }
   return ReadOne(data, size, &XANPngCodec::HasSignature);
 }
 inline int ReadJpeg(const std::uint8_t* data, std::size_t size) {

@@ -6,7 +6,7 @@ PACKAGES=(
   cmake g++ make pkg-config
   clang libclang-rt-14-dev clang-format clang-tidy
   libgtest-dev libgmock-dev libbenchmark-dev
-  libpng-dev libjpeg62-turbo-dev zlib1g-dev
+  libpng-dev libjpeg62-turbo-dev zlib1g-dev libisal-dev
   # An independent reader and writer of picture files for the file tests (icons, photos
   # with an Exif orientation).
   python3-pil

@@ -1,6 +1,6 @@
 # cmake -DBUILD=<build folder> -DWORK=<scratch folder> -DPICTURE=<a PNG> -P PackageCheck.cmake
 # Builds the Debian package with cpack, checks that its dependencies were computed from the
-# binaries (Qt, libpng, libjpeg), unpacks it into a scratch root and runs the program from
+# binaries (Qt, libpng, libjpeg, ISA-L), unpacks it into a scratch root and runs the program from
 # there, offscreen, on a picture: it must load the module of the package, not the build's.
 
 cmake_minimum_required(VERSION 3.25)
@@ -26,7 +26,7 @@ endif()
 
 run(dpkg-deb --field "${debs}" Package Depends)
 foreach(wanted "Package: xanrasterpad" "libqt6widgets6" "libqt6svg6" "libpng16-16"
-               "libjpeg62-turbo" "libstdc++6")
+               "libjpeg62-turbo" "libisal2" "libstdc++6")
   string(FIND "${out}" "${wanted}" at)
   if(at LESS 0)
     message(FATAL_ERROR "the package's fields lack ${wanted}:\n${out}")

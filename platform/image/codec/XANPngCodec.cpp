@@ -18,6 +18,7 @@
 #include "platform/image/codec/XANDeflateWriter.h"
 #include "platform/image/codec/XANImageCodecStatus.h"
 #include "platform/image/codec/XANPagePrefault.h"
+#include "platform/image/codec/XANPngDirectReader.h"
 
 namespace {
 
@@ -357,11 +358,18 @@ bool XANPngCodec::HasSignature(const unsigned char* data, std::size_t size) {
 
 XANPixelImage* XANPngCodec::Read(const unsigned char* data, std::size_t size,
                                  XANImageCodecStatus& status) {
+  if (XANPixelImage* direct = XANPngDirectReader::Read(data, size)) return direct;
+  return ReadWithLibpng(data, size, status);
+}
+
+XANPixelImage* XANPngCodec::ReadWithLibpng(const unsigned char* data, std::size_t size,
+                                           XANImageCodecStatus& status) {
   Source source{data, size, 0};
   return ReadThrough(source, status, [&] { return ChunksFitInData(data, size, status); });
 }
 
 XANPixelImage* XANPngCodec::ReadFile(int fd, std::size_t size, XANImageCodecStatus& status) {
+  if (XANPixelImage* direct = XANPngDirectReader::ReadFile(fd, size)) return direct;
   constexpr std::size_t kBuffer = 256 << 10;
   std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[kBuffer]);
   if (!buffer) {

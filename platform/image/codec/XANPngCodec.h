@@ -13,8 +13,12 @@ class XANAtomicFileWriter;
 class XANPngCodec {
  public:
   static bool HasSignature(const unsigned char* data, std::size_t size);
+  // The most common files are read by XANPngDirectReader, every other one by libpng.
   static XANPixelImage* Read(const unsigned char* data, std::size_t size,
                              XANImageCodecStatus& status);
+  // libpng alone, as for every file the direct reader leaves (the tests compare the two).
+  static XANPixelImage* ReadWithLibpng(const unsigned char* data, std::size_t size,
+                                       XANImageCodecStatus& status);
   // The same from the first size bytes of an open file (read from its current offset, which
   // must be its start), a buffer at a time (the chunk headers are checked first where they lie in
   // the file); the same picture and the same reasons as Read on those bytes, and "the file changed
