@@ -1,7 +1,8 @@
 #pragma once
-// PNG files read through libpng: every colour type and bit depth, interlaced or not, tRNS as
-// alpha, 16-bit samples scaled to 8 (libpng reports errors by longjmp to the reader, never by
-// exceptions). Written by our own encoder, which is several times faster for pictures: RGBA 8
+// PNG files: every colour type and bit depth, interlaced or not, tRNS as alpha, 16-bit samples
+// scaled to 8. The plain 8-bit files most pictures are kept in are read by XANPngDirectReader,
+// more than twice as fast; every other file, and every one it does not read, by libpng (which
+// reports errors by longjmp to the reader, never by exceptions). Written by our own encoder, which is several times faster for pictures: RGBA 8
 // bits, or RGB when every alpha is 255.
 
 #include <cstddef>
@@ -13,7 +14,6 @@ class XANAtomicFileWriter;
 class XANPngCodec {
  public:
   static bool HasSignature(const unsigned char* data, std::size_t size);
-  // The most common files are read by XANPngDirectReader, every other one by libpng.
   static XANPixelImage* Read(const unsigned char* data, std::size_t size,
                              XANImageCodecStatus& status);
   // libpng alone, as for every file the direct reader leaves (the tests compare the two).
