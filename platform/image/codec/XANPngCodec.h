@@ -2,8 +2,8 @@
 // PNG files: every colour type and bit depth, interlaced or not, tRNS as alpha, 16-bit samples
 // scaled to 8. The plain 8-bit files most pictures are kept in are read by XANPngDirectReader,
 // more than twice as fast; every other file, and every one it does not read, by libpng (which
-// reports errors by longjmp to the reader, never by exceptions). Written by our own encoder, which is several times faster for pictures: RGBA 8
-// bits, or RGB when every alpha is 255.
+// reports errors by longjmp to the reader, never by exceptions). Written by our own encoder, which
+// is several times faster for pictures: RGBA 8 bits, or RGB when every alpha is 255.
 
 #include <cstddef>
 
