@@ -90,7 +90,14 @@ int XANRasterPadProgram::Run(int argc, char** argv) {
 
   // Without a user, questions are answered No instead of waiting for a click.
   XANQtPresenter presenter(screenshot.empty());
-  if (!host.Launch()) return host.ExitStatus();
+  if (!host.Launch()) {
+    // A large file is read only now, with the window system there: a failure to read it is
+    // told as one found before (an end the user chose has no message).
+    if (!host.Message().empty() && screenshot.empty() && XANHostErrorBox::HasUser()) {
+      XANHostErrorBox::Show(argc, argv, host.Message());
+    }
+    return host.ExitStatus();
+  }
 
   if (!screenshot.empty()) {
     QApplication::processEvents();

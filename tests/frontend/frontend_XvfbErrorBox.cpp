@@ -1,13 +1,16 @@
 // In a real X server (run under xvfb-run): a file that cannot be opened, given to rasterpad
 // started as from the file manager, is told in a message box on the screen, not only on
-// stderr. The program waits for the user; Return on the box (its one button) ends it with
-// status 1 and the same message on stderr.
+// stderr, whether it is small or large (a large one is read once the window system is there).
+// The program waits for the user; Return on the box (its one button) ends it with status 1 and
+// the same message on stderr.
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <cstdio>
 
 namespace {
@@ -25,19 +28,8 @@ QString FindBox() {
   return QString::fromUtf8(search.readAllStandardOutput()).split('\n').value(0).trimmed();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  if (qEnvironmentVariableIsEmpty("DISPLAY")) return Fail("no X display: run me under xvfb-run");
-  QTemporaryDir folder;
-  const QString path = folder.filePath("holiday.png");
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write("not a picture at all") < 0) {
-    return Fail("cannot write the file");
-  }
-  file.close();
-
+// rasterpad on the file: a box, which waits for the user, then the reason on stderr.
+int Refused(const QString& path, const QString& reason) {
   QProcess program;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.remove("QT_QPA_PLATFORM");  // the real X window system
@@ -47,8 +39,8 @@ int main(int argc, char** argv) {
 
   QString box;
   for (int i = 0; i < 300 && box.isEmpty(); ++i) {
-    if (program.state() == QProcess::NotRunning) return Fail("rasterpad ended without a box");
-    QThread::msleep(100);
+    // Waiting is what tells that the program has ended.
+    if (program.waitForFinished(100)) return Fail("rasterpad ended without a box");
     box = FindBox();
   }
   if (box.isEmpty()) return Fail("no message box on the screen");
@@ -76,13 +68,44 @@ int main(int argc, char** argv) {
     return Fail("rasterpad did not end with status 1");
   }
   const QString err = QString::fromUtf8(program.readAllStandardError());
-  const QString expected =
-      "rasterpad: cannot open " + path + ": not a BMP, PNG, JPEG or ICO picture\n";
+  const QString expected = "rasterpad: cannot open " + path + ": " + reason + "\n";
   if (!err.endsWith(expected)) {
     std::fprintf(stderr, "stderr: %s\n", qPrintable(err));
     return Fail("the message on stderr is not the expected one");
   }
-  std::printf("frontend_XvfbErrorBox: the box (%dx%d at %d,%d) told the user, then went\n", width,
-              height, x, y);
+  std::printf("frontend_XvfbErrorBox: the box (%dx%d at %d,%d) told the user of %s, then went\n",
+              width, height, x, y, qPrintable(QFileInfo(path).fileName()));
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  if (qEnvironmentVariableIsEmpty("DISPLAY")) return Fail("no X display: run me under xvfb-run");
+  QTemporaryDir folder;
+  // A small file, and one large enough to be read behind the loading window: a PNG cut short.
+  const QString small = folder.filePath("holiday.png"), large = folder.filePath("large.png");
+  QFile file(small);
+  if (!file.open(QIODevice::WriteOnly) || file.write("not a picture at all") < 0) {
+    return Fail("cannot write the file");
+  }
+  file.close();
+  QImage picture(400, 400, QImage::Format_RGB32);
+  quint32 noise = 1;  // does not compress: the file is well over the loading window's size
+  for (int y = 0; y < 400; ++y)
+    for (int x = 0; x < 400; ++x) picture.setPixel(x, y, (noise = noise * 1664525u + 1013904223u));
+  QByteArray png;
+  QBuffer buffer(&png);
+  if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG", 0)) {
+    return Fail("cannot make the PNG");
+  }
+  QFile cut(large);
+  if (png.size() < 2 * 65536 || !cut.open(QIODevice::WriteOnly) ||
+      cut.write(png.left(png.size() / 2)) < 0) {
+    return Fail("cannot write the large file");
+  }
+  cut.close();
+  if (const int failed = Refused(small, "not a BMP, PNG, JPEG or ICO picture")) return failed;
+  return Refused(large, "the file ends early");
 }
