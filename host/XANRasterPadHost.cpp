@@ -134,23 +134,30 @@ bool XANRasterPadHost::Prepare(const XANHostOptions& options) {
     return Fail(2, "cannot save to " + target_ +
                        ": unknown file type (name it .bmp, .png, .jpg or .ico, or use --output)");
   }
-  // An icon holds at most 256 x 256 pixels: an OK could not save a larger picture there.
-  if (picture_ && TypeOf(target_) == XANMMediaImageFileManager::kICO &&
-      (picture_->GetWidth() > 256 || picture_->GetHeight() > 256)) {
-    return Fail(2, "cannot save a " + std::to_string(picture_->GetWidth()) + " x " +
-                       std::to_string(picture_->GetHeight()) + " picture to " + target_ +
-                       ": an icon is at most 256 x 256 pixels (use --output with another type)");
-  }
+  if (!FitsTarget()) return false;
   std::string error;
   if (!module_.Load(error)) return Fail(1, error);
   if (module_.Marker() != 1) return Fail(1, module_.Path() + " is not the editor module");
   return true;
 }
 
+// An icon holds at most 256 x 256 pixels: an OK could not save a larger picture there.
+bool XANRasterPadHost::FitsTarget() {
+  if (picture_ && TypeOf(target_) == XANMMediaImageFileManager::kICO &&
+      (picture_->GetWidth() > 256 || picture_->GetHeight() > 256)) {
+    return Fail(2, "cannot save a " + std::to_string(picture_->GetWidth()) + " x " +
+                       std::to_string(picture_->GetHeight()) + " picture to " + target_ +
+                       ": an icon is at most 256 x 256 pixels (use --output with another type)");
+  }
+  return true;
+}
+
 bool XANRasterPadHost::Launch() {
+  // A large file is read only now: what its picture is checked for is checked now too.
   if (deferred_ && !finished_) {
     deferred_ = false;
     picture_ = OpenPicture(source_);
+    if (picture_ && !FitsTarget()) return false;
   }
   if (finished_ || (!newIcon_ && !picture_)) return false;
   // Changes a crash left behind may come back instead of the saved picture. A screenshot

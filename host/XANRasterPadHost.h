@@ -71,6 +71,8 @@ class XANRasterPadHost {
   // Prints "rasterpad: message" (and, when verbose, the detail) and finishes.
   bool Fail(int status, const std::string& message, const std::string& detail = "");
   XANPixelImage* OpenPicture(const std::string& path);
+  // False (and the program told to end) when the picture could not be saved to the target.
+  bool FitsTarget();
   void Listen();
   void OnEnd(XANCommand* sender, XANNotification* notification);
   void Finish(int status);

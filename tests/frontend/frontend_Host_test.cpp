@@ -270,6 +270,12 @@ class HostTest : public QObject {
     QCOMPARE(unreadable.status, 1);
     QCOMPARE(unreadable.err.count('\n'), 1);
     QVERIFY(unreadable.err.contains("garbage.png"));
+
+    // Too large for an icon: refused before it is edited, as a small file is.
+    Run icon = RunProgram({"--output", folder.filePath("big.ico"), in});
+    QCOMPARE(icon.status, 2);
+    QVERIFY2(icon.err.contains("an icon is at most 256 x 256"), qPrintable(icon.err));
+    QVERIFY(!QFileInfo::exists(folder.filePath("big.ico")));
   }
 
   // With no display the program says so, names the screenshot it writes instead, and ends.
