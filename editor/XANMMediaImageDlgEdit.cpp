@@ -158,6 +158,10 @@ void XANMMediaImageDlgEdit::End(XANNotification* notification) {
   RequestDelayedDestruction();
 }
 
+void XANMMediaImageDlgEdit::SettleBeforeEnd() {
+  if (EditFrame) EditFrame->PutDownPiece();
+}
+
 void XANMMediaImageDlgEdit::OnOk(XANCommand*, XANNotification*, XANClientData) {
   // A floating piece belongs to the result.
   if (EditFrame) EditFrame->PutDownPiece();

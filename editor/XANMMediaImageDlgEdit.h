@@ -43,6 +43,11 @@ class XAN_MODULE_EXPORT XANMMediaImageDlgEdit : public XANDlgDialog {
   const XANPixelImage* GetOwnedImage() const { return OwnedImage; }
   XANMMediaImageDlgFrmEdit* GetEditFrame() const { return EditFrame; }
 
+ protected:
+  // A floating piece is put down, as any command puts it down: OK saves it, and Cancel asks
+  // before it goes.
+  void SettleBeforeEnd() override;
+
  private:
   // Construction steps shared by the three constructors.
   void BuildEditFrame(const XANPixelImage* picture);

@@ -43,15 +43,18 @@ bool XANDlgDialog::HasApplyButton() const { return (GetStyle() & kApply) != 0; }
 
 // A host's guard may hold the user's end back (a save that failed, changes not to be lost).
 void XANDlgDialog::PressOK() {
+  SettleBeforeEnd();
   if (XANMayEndWindow(this, XANWindowEnd::OK)) SendNotification(this, GetDiaOKNotification());
 }
 void XANDlgDialog::PressCancel() {
+  SettleBeforeEnd();
   if (XANMayEndWindow(this, XANWindowEnd::Cancel)) {
     SendNotification(this, GetDiaCANCELNotification());
   }
 }
 void XANDlgDialog::PressApply() { SendNotification(this, GetDiaAPPLYNotification()); }
 void XANDlgDialog::CloseWindow() {
+  SettleBeforeEnd();
   if (XANMayEndWindow(this, XANWindowEnd::Close))
     SendNotification(this, GetWindCloseNotification());
 }

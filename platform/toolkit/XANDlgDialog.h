@@ -46,4 +46,10 @@ class XANDlgDialog : public XANDialog {
   void UserKey(const XANKeybdEvent& event);
 
   const char* GetPresentationKind() const override { return "Window"; }
+
+ protected:
+  // Before a user's OK, Cancel or close box goes to the host's guard: a window settles what
+  // is still in hand (an editor puts down a piece that floats), so that what the guard saves
+  // or asks about is what the user sees. Nothing by default.
+  virtual void SettleBeforeEnd() {}
 };

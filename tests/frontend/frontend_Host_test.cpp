@@ -206,6 +206,40 @@ class HostTest : public QObject {
     QCOMPARE(QImage(in).pixel(10, kHeight - 1 - 10), qRgb(255, 255, 255));
   }
 
+  // A selection lifted and moved is a change while it still floats: OK saves it where it was
+  // put, and Cancel asks before it goes (the picture under it is unchanged until then).
+  void aFloatingPieceIsAChange() {
+    QTemporaryDir folder;
+    const QString in = WriteWhite(folder, "in.png");
+    const QString out = folder.filePath("out.png");
+    auto liftAndMove = [&] {
+      QTest::mouseClick(W("ToolBar/EditMode/Select"), Qt::LeftButton);
+      XANFrontendTest::Drag(W("Viewer/BlackBox"), View(3, 8), View(10, 12));
+      XANFrontendTest::Drag(W("Viewer/BlackBox"), View(5, 10), View(5, 25));  // 15 rows down
+    };
+    QVERIFY(host_->Start(Options({"--output", out.toStdString(), in.toStdString()})));
+    liftAndMove();
+    XANInputDriver().Choose("Keep editing");
+    QTest::mouseClick(EditorWindow()->Button(QDialogButtonBox::Cancel), Qt::LeftButton);
+    QVERIFY2(!host_->Finished(), "Cancel did not ask before the floating piece went");
+    XANInputDriver().Choose("Discard");
+    QTest::mouseClick(EditorWindow()->Button(QDialogButtonBox::Cancel), Qt::LeftButton);
+    QVERIFY(host_->Finished());
+    QVERIFY(!QFileInfo::exists(out));
+
+    delete host_;
+    host_ = new XANRasterPadHost();
+    QVERIFY(host_->Start(Options({"--output", out.toStdString(), in.toStdString()})));
+    liftAndMove();
+    QTest::mouseClick(EditorWindow()->Button(QDialogButtonBox::Ok), Qt::LeftButton);
+    QCOMPARE(host_->ExitStatus(), 0);
+    const QImage written(out);
+    QVERIFY(!written.isNull());
+    // The hole it left is the background colour; the piece itself is white on white.
+    QVERIFY(written.pixel(5, kHeight - 1 - 10) != qRgb(255, 255, 255));
+    QCOMPARE(written.pixel(5, kHeight - 1 - 25), qRgb(255, 255, 255));
+  }
+
   // The program's command line: help, mistakes, and files that cannot be read.
   void commandLine() {
     QTemporaryDir folder;
