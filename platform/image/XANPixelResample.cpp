@@ -310,6 +310,27 @@ bool Reach(const AxisWeights& a, int n, int from, int to, int& i0, int& i1) {
   return i0 <= i1;
 }
 
+// Pixels [i0, i1) of a destination row of a nearest resample of W source pixels to w, from
+// source row s: pixel i is source pixel ⌊i·W/w⌋, stepped on without a division.
+template <int kBpp>
+void NearestSpan(const unsigned char* s, unsigned char* d, long long i0, long long i1, int W,
+                 int w) {
+  const std::uint64_t n = static_cast<std::uint64_t>(w);
+  const std::uint64_t whole = static_cast<std::uint64_t>(W) / n,
+                      part = static_cast<std::uint64_t>(W) % n;
+  std::uint64_t column = static_cast<std::uint64_t>(i0) * static_cast<std::uint64_t>(W) / n,
+                rest = static_cast<std::uint64_t>(i0) * static_cast<std::uint64_t>(W) % n;
+  for (long long i = i0; i < i1; ++i) {
+    std::memcpy(d + static_cast<std::size_t>(i) * kBpp, s + column * kBpp, kBpp);
+    column += whole;
+    rest += part;
+    if (rest >= n) {
+      rest -= n;
+      ++column;
+    }
+  }
+}
+
 }  // namespace
 
 void XANResampleNearest(const unsigned char* src, int W, int H, std::size_t srcRow, int bpp,
@@ -371,14 +392,38 @@ void XANResampleNearestUpdate(const unsigned char* src, int W, int H, std::size_
     XANNearestRange(r[0], r[2], W, w, keptW, i0, i1);
     XANNearestRange(r[1], r[3], H, h, keptH, j0, j1);
     if (i0 >= i1 || j0 >= j1) continue;
+    std::uint64_t previous = UINT64_MAX;
     for (long long j = j0; j < j1; ++j) {
-      const unsigned char* s =
-          src + static_cast<std::size_t>(static_cast<std::uint64_t>(j) * H / h) * srcRow;
+      const std::uint64_t sy = static_cast<std::uint64_t>(j) * H / h;
       unsigned char* d = dst + static_cast<std::size_t>(j) * dstRow;
-      for (long long i = i0; i < i1; ++i)
-        std::memcpy(d + static_cast<std::size_t>(i) * pixel,
-                    s + static_cast<std::size_t>(static_cast<std::uint64_t>(i) * W / w) * pixel,
-                    pixel);
+      if (sy == previous) {  // magnified rows repeat the row below
+        std::memcpy(d + static_cast<std::size_t>(i0) * pixel,
+                    d - dstRow + static_cast<std::size_t>(i0) * pixel,
+                    static_cast<std::size_t>(i1 - i0) * pixel);
+        continue;
+      }
+      previous = sy;
+      const unsigned char* s = src + static_cast<std::size_t>(sy) * srcRow;
+      switch (bpp) {
+        case 4:
+          NearestSpan<4>(s, d, i0, i1, W, w);
+          break;
+        case 3:
+          NearestSpan<3>(s, d, i0, i1, W, w);
+          break;
+        case 2:
+          NearestSpan<2>(s, d, i0, i1, W, w);
+          break;
+        case 1:
+          NearestSpan<1>(s, d, i0, i1, W, w);
+          break;
+        default:
+          for (long long i = i0; i < i1; ++i)
+            std::memcpy(d + static_cast<std::size_t>(i) * pixel,
+                        s + static_cast<std::size_t>(static_cast<std::uint64_t>(i) * W / w) * pixel,
+                        pixel);
+          break;
+      }
     }
     bounds[0] = std::min(bounds[0], static_cast<int>(i0));
     bounds[1] = std::min(bounds[1], static_cast<int>(j0));
