@@ -7,6 +7,10 @@
 
 #include "platform/image/XANPixelImage.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Any brush stays within this many pixels of the pointed one (the airbrush radius).
@@ -144,6 +148,20 @@ class Near {
     std::memcpy(half, &in, 16);
     return (half[0] & half[1]) == ~0ull;
   }
+#if defined(__SSE2__)
+  // The same for the eight pixels at p: a byte's distance above the low bound, less the
+  // range's width (saturated at 0), is 0 when the byte is in range.
+  bool AllEight(const unsigned char* p) const {
+    __m128i lows, widths;
+    std::memcpy(&lows, &lows_, 16);
+    std::memcpy(&widths, &widths_, 16);
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+    const __m128i over = _mm_or_si128(_mm_subs_epu8(_mm_sub_epi8(a, lows), widths),
+                                      _mm_subs_epu8(_mm_sub_epi8(b, lows), widths));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(over, _mm_setzero_si128())) == 0xFFFF;
+  }
+#endif
   bool operator()(std::uint32_t p) const {
     const std::uint64_t s =
         (p & 0xFFull) | (p & 0xFF00ull) << 8 | (p & 0xFF0000ull) << 16 | (p & 0xFF000000ull) << 24;
@@ -205,9 +223,23 @@ inline std::uint64_t LoadPair(const unsigned char* p) {
   return pair;
 }
 
+#if defined(__SSE2__)
+// Whether the eight pixels (32 bytes) at p are all the pixel `pattern` repeats.
+inline bool SameEight(const unsigned char* p, __m128i pattern) {
+  const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+  const __m128i same = _mm_and_si128(_mm_cmpeq_epi32(a, pattern), _mm_cmpeq_epi32(b, pattern));
+  return _mm_movemask_epi8(same) == 0xFFFF;
+}
+#endif
+
 int RunEnd(const unsigned char* row, int x, int width, const Exact& match) {
   const std::uint64_t pair = Pair(match.target);
   const unsigned char* p = row + static_cast<std::size_t>(x) * 4;
+#if defined(__SSE2__)
+  const __m128i pattern = _mm_set1_epi64x(static_cast<long long>(pair));
+  while (x + 8 <= width && SameEight(p, pattern)) x += 8, p += 32;
+#endif
   while (x + 4 <= width && LoadPair(p) == pair && LoadPair(p + 8) == pair) x += 4, p += 16;
   while (x < width && LoadWord(p) == match.target) ++x, p += 4;
   return x;
@@ -216,6 +248,10 @@ int RunEnd(const unsigned char* row, int x, int width, const Exact& match) {
 int RunStart(const unsigned char* row, int x, const Exact& match) {
   const std::uint64_t pair = Pair(match.target);
   const unsigned char* p = row + static_cast<std::size_t>(x) * 4;
+#if defined(__SSE2__)
+  const __m128i pattern = _mm_set1_epi64x(static_cast<long long>(pair));
+  while (x >= 8 && SameEight(p - 32, pattern)) x -= 8, p -= 32;
+#endif
   while (x >= 4 && LoadPair(p - 16) == pair && LoadPair(p - 8) == pair) x -= 4, p -= 16;
   while (x > 0 && LoadWord(p - 4) == match.target) --x, p -= 4;
   return x;
@@ -223,6 +259,9 @@ int RunStart(const unsigned char* row, int x, const Exact& match) {
 
 int RunEnd(const unsigned char* row, int x, int width, const Near& match) {
   const unsigned char* p = row + static_cast<std::size_t>(x) * 4;
+#if defined(__SSE2__)
+  while (x + 8 <= width && match.AllEight(p)) x += 8, p += 32;
+#endif
   while (x + 4 <= width && match.AllFour(p)) x += 4, p += 16;
   while (x < width && match(LoadWord(p))) ++x, p += 4;
   return x;
@@ -230,6 +269,9 @@ int RunEnd(const unsigned char* row, int x, int width, const Near& match) {
 
 int RunStart(const unsigned char* row, int x, const Near& match) {
   const unsigned char* p = row + static_cast<std::size_t>(x) * 4;
+#if defined(__SSE2__)
+  while (x >= 8 && match.AllEight(p - 32)) x -= 8, p -= 32;
+#endif
   while (x >= 4 && match.AllFour(p - 16)) x -= 4, p -= 16;
   while (x > 0 && match(LoadWord(p - 4))) --x, p -= 4;
   return x;
@@ -240,6 +282,13 @@ inline void Paint(unsigned char* row, int from, int to, std::uint32_t paint) {
   const std::uint64_t pair = Pair(paint);
   unsigned char* p = row + static_cast<std::size_t>(from) * 4;
   int x = from;
+#if defined(__SSE2__)
+  const __m128i pattern = _mm_set1_epi64x(static_cast<long long>(pair));
+  for (; x + 8 <= to; x += 8, p += 32) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), pattern);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 16), pattern);
+  }
+#endif
   for (; x + 2 <= to; x += 2, p += 8) std::memcpy(p, &pair, 8);
   if (x < to) StoreWord(p, paint);
 }

@@ -320,14 +320,20 @@ TEST(RasterTest, FillsMatchAPlainReferenceOnRandomPictures) {
     s ^= s << 5;
     return s;
   };
-  const int sizes[][2] = {{1, 1}, {1, 9}, {9, 1}, {2, 2}, {13, 9}, {31, 17}};
+  // The wider pictures hold runs of one colour long enough for the scans eight pixels at a
+  // time, broken anywhere within such a block.
+  const int sizes[][2] = {{1, 1}, {1, 9}, {9, 1}, {2, 2}, {13, 9}, {31, 17}, {67, 11}, {100, 4}};
   for (const auto& size : sizes)
     for (int round = 0; round < 40; ++round) {
       const int w = size[0], h = size[1];
       ImageRef image(Blank(w, h));
       XANMMIHelperRGBA helper(image.get());
+      unsigned int colour = palette[0];
       for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) helper.Plot(x, y, palette[next() % (round % 2 ? 2 : 4)]);
+        for (int x = 0; x < w; ++x) {
+          if (w < 64 || next() % 12 == 0) colour = palette[next() % (round % 2 ? 2 : 4)];
+          helper.Plot(x, y, colour);
+        }
       const int sx = round % 3 == 0 ? 0 : round % 3 == 1 ? w - 1 : static_cast<int>(next() % w);
       const int sy = round % 5 == 0 ? h - 1 : static_cast<int>(next() % h);
       const int tolerance = static_cast<int>(next() % 3) * 8;
