@@ -73,9 +73,49 @@ __attribute__((target("avx2"))) std::size_t RowVector(const unsigned char* from,
   return i;
 }
 
+bool HasWideVectorUnit() {
+  static const bool has =
+      __builtin_cpu_supports("avx512bw") != 0 && __builtin_cpu_supports("avx512vbmi") != 0;
+  return has;
+}
+
+#define XAN_WIDE __attribute__((target("avx512f,avx512bw,avx512vbmi")))
+
+// 64 bytes through the table held in four registers: a byte's low seven bits pick its entry
+// from both halves of the table, its top bit which half; the bytes kept pass through.
+XAN_WIDE inline __m512i LookUp64(__m512i p, __m512i t0, __m512i t1, __m512i t2, __m512i t3,
+                                 __mmask64 kept) {
+  const __m512i low = _mm512_permutex2var_epi8(t0, p, t1);
+  const __m512i high = _mm512_permutex2var_epi8(t2, p, t3);
+  const __m512i r = _mm512_mask_blend_epi8(_mm512_movepi8_mask(p), low, high);
+  return _mm512_mask_blend_epi8(kept, r, p);
+}
+
+// The row 64 bytes at a time. The bytes after the last whole block are read and written under
+// a mask, so no byte outside the row is touched (only there: a masked store costs several
+// plain ones on some processors).
+XAN_WIDE void RowWide(const unsigned char* from, unsigned char* to, std::size_t count,
+                      const unsigned char table[256], const std::uint64_t keep[3]) {
+  const __m512i t0 = _mm512_loadu_si512(table), t1 = _mm512_loadu_si512(table + 64),
+                t2 = _mm512_loadu_si512(table + 128), t3 = _mm512_loadu_si512(table + 192);
+  std::size_t i = 0;
+  int block = 0;  // which of the three keep masks the block at i takes
+  for (; i + 64 <= count; i += 64) {
+    const __m512i p = _mm512_loadu_si512(from + i);
+    _mm512_storeu_si512(to + i, LookUp64(p, t0, t1, t2, t3, keep[block]));
+    block = block == 2 ? 0 : block + 1;
+  }
+  if (i < count) {
+    const __mmask64 rest = (std::uint64_t{1} << (count - i)) - 1;
+    const __m512i p = _mm512_maskz_loadu_epi8(rest, from + i);
+    _mm512_mask_storeu_epi8(to + i, rest, LookUp64(p, t0, t1, t2, t3, keep[block]));
+  }
+}
+
 #else
 
 bool HasVectorUnit() { return false; }
+bool HasWideVectorUnit() { return false; }
 
 #endif
 
@@ -83,7 +123,13 @@ bool HasVectorUnit() { return false; }
 
 XANByteLookup::XANByteLookup(const unsigned char table[256], int bytesPerPixel,
                              const bool adjusted[3], Unit unit)
-    : bpp_(bytesPerPixel), vectorised_(unit == kBestUnit && HasVectorUnit()), keepInWord_(0) {
+    : bpp_(bytesPerPixel),
+      vector_(unit == kOnePixel                          ? kNone
+              : unit == kBestUnit && HasWideVectorUnit() ? kWide
+              : HasVectorUnit()                          ? kNarrow
+                                                         : kNone),
+      keepInWord_(0) {
+  std::memcpy(table_, table, sizeof table_);
   bool through[4] = {};
   for (int c = 0; c < 3 && c < bpp_; ++c) through[c] = adjusted[c];
   for (int c = 0; c < 4; ++c) {
@@ -101,15 +147,23 @@ XANByteLookup::XANByteLookup(const unsigned char table[256], int bytesPerPixel,
     }
   }
   for (int r = 0; r < 3; ++r) {
+    keepWide_[r] = 0;
     for (int j = 0; j < 32; ++j) {
       keep_[r][j] = through[(32 * r + j) % bpp_] ? 0 : 0xFF;
+    }
+    for (int j = 0; j < 64; ++j) {
+      if (!through[(64 * r + j) % bpp_]) keepWide_[r] |= std::uint64_t{1} << j;
     }
   }
 }
 
 void XANByteLookup::Row(const unsigned char* from, unsigned char* to, std::size_t count) const {
 #if XAN_BYTE_LOOKUP_AVX2
-  if (vectorised_) {
+  if (vector_ == kWide) {
+    RowWide(from, to, count, table_, keepWide_);
+    return;
+  }
+  if (vector_ == kNarrow) {
     const std::size_t done = RowVector(from, to, count, low_, high_, keep_);
     // The rest of the row, a byte at a time: its bytes may start inside a pixel.
     for (std::size_t i = done; i < count; ++i) to[i] = channel_[i % bpp_][from[i]];

@@ -6,13 +6,15 @@
 
 // One 256-entry table applied to the bytes of a row of pixels, the channels it does not
 // adjust (alpha, channels outside a mask) passed through. With the processor's vector unit it
-// looks up 32 bytes at a time (sixteen table lookups of sixteen entries each), which keeps a
-// whole picture near the speed of copying it; without it, a pixel at a time.
+// looks up 32 bytes at a time (sixteen table lookups of sixteen entries each), with the wide
+// one 64 bytes at a time (the whole table in four registers, two lookups), which keeps a whole
+// picture near the speed of copying it; without either, a pixel at a time.
 class XANByteLookup {
  public:
   enum Unit {
-    kBestUnit,  // the vector unit when this processor has one
-    kOnePixel,  // a pixel at a time, whatever the processor
+    kBestUnit,    // the widest vector unit this processor has
+    kNarrowUnit,  // the 32-byte vector unit where this processor has it
+    kOnePixel,    // a pixel at a time, whatever the processor
   };
 
   // table: the new value of each byte value. adjusted[c]: whether colour channel c (0..2) of
@@ -23,14 +25,17 @@ class XANByteLookup {
   // The bytes of whole pixels from -> to: the same bytes, or bytes that do not overlap.
   void Row(const unsigned char* from, unsigned char* to, std::size_t count) const;
 
-  // Whether Row uses the vector unit.
-  bool Vectorised() const { return vectorised_; }
+  // Whether Row uses a vector unit, and the number of bytes it takes a step (0 without).
+  bool Vectorised() const { return vector_ != kNone; }
+  int VectorBytes() const { return vector_ == kWide ? 64 : vector_ == kNarrow ? 32 : 0; }
 
  private:
   void RowOnePixel(const unsigned char* from, unsigned char* to, std::size_t count) const;
 
+  enum Vector { kNone, kNarrow, kWide };
   int bpp_;
-  bool vectorised_;
+  Vector vector_;
+  alignas(64) unsigned char table_[256];
   unsigned char channel_[4][256];  // each channel's table (the identity where not adjusted)
   std::uint32_t word_[3][256];     // RGBA: each colour channel's value in place in a pixel word
   std::uint32_t keepInWord_;       // RGBA: the bytes of a pixel word passed through
@@ -41,6 +46,7 @@ class XANByteLookup {
   alignas(32) unsigned char low_[8][32];
   alignas(32) unsigned char high_[8][32];
   alignas(32) unsigned char keep_[3][32];
+  std::uint64_t keepWide_[3];  // the same for the wide unit's 64-byte blocks, a bit a byte
 };
 
 #endif  // XAN_PLATFORM_IMAGE_XANBYTELOOKUP_H

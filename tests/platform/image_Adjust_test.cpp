@@ -94,8 +94,8 @@ TEST(AdjustColorTest, RefusesFormatFourAndNull) {
   EXPECT_EQ(XANMMediaImageProcessor::AdjustColor(nullptr, 1, 0, 1, 31, nullptr), -1);
 }
 
-// The row lookup, by the vector unit (where the processor has one) and a pixel at a time,
-// against the table itself: every format and channel choice, rows from none to 70 pixels
+// The row lookup, by the vector units (where the processor has them) and a pixel at a time,
+// against the table itself: every format and channel choice, rows from none to 140 pixels
 // (the 32- and 64-byte blocks, three blocks of 3-byte pixels and the bytes after them),
 // rows that start off any alignment, in place and from another row; random bytes, so every
 // byte value meets every position.
@@ -103,14 +103,15 @@ TEST(AdjustColorTest, TheRowLookupGivesTheTablesValueInEveryUnit) {
   std::mt19937 random(7);
   unsigned char table[256];
   for (unsigned char& v : table) v = static_cast<unsigned char>(random());
-  std::vector<unsigned char> source(70 * 4 + 1);
+  std::vector<unsigned char> source(140 * 4 + 1);
   for (unsigned char& v : source) v = static_cast<unsigned char>(random());
   for (int bpp : {1, 3, 4}) {
     for (int mask = 0; mask < 8; ++mask) {
       const bool adjusted[3] = {(mask & 1) != 0, (mask & 2) != 0, (mask & 4) != 0};
-      for (auto unit : {XANByteLookup::kBestUnit, XANByteLookup::kOnePixel}) {
+      for (auto unit :
+           {XANByteLookup::kBestUnit, XANByteLookup::kNarrowUnit, XANByteLookup::kOnePixel}) {
         const XANByteLookup lookup(table, bpp, adjusted, unit);
-        for (std::size_t pixels = 0; pixels <= 70; ++pixels) {
+        for (std::size_t pixels = 0; pixels <= 140; ++pixels) {
           const std::size_t count = pixels * bpp, skew = pixels % 2;
           const unsigned char* from = source.data() + skew;
           std::vector<unsigned char> expected(from, from + count);
@@ -119,8 +120,8 @@ TEST(AdjustColorTest, TheRowLookupGivesTheTablesValueInEveryUnit) {
             if (c < 3 && adjusted[c]) expected[i] = table[from[i]];
           }
           SCOPED_TRACE(::testing::Message()
-                       << bpp << " bytes a pixel, mask " << mask << ", " << pixels
-                       << " pixels, vectorised " << lookup.Vectorised());
+                       << bpp << " bytes a pixel, mask " << mask << ", " << pixels << " pixels, "
+                       << lookup.VectorBytes() << " bytes a step");
           std::vector<unsigned char> to(count + 1, 0x5A);
           lookup.Row(from, to.data() + 1 - skew, count);
           EXPECT_EQ(
