@@ -331,6 +331,11 @@ void NearestSpan(const unsigned char* s, unsigned char* d, long long i0, long lo
   }
 }
 
+using NearestSpanFunction = void (*)(const unsigned char*, unsigned char*, long long, long long,
+                                     int, int);
+constexpr NearestSpanFunction kNearestSpans[] = {NearestSpan<1>, NearestSpan<2>, NearestSpan<3>,
+                                                 NearestSpan<4>};
+
 }  // namespace
 
 void XANResampleNearest(const unsigned char* src, int W, int H, std::size_t srcRow, int bpp,
@@ -381,7 +386,9 @@ void XANResampleNearestUpdate(const unsigned char* src, int W, int H, std::size_
                               const int* rectangles, int count, int bounds[4]) {
   bounds[0] = bounds[1] = INT_MAX;
   bounds[2] = bounds[3] = INT_MIN;
-  if (W <= 0 || H <= 0 || w <= 0 || h <= 0) return;
+  // Every picture format has one to four bytes a pixel.
+  if (W <= 0 || H <= 0 || w <= 0 || h <= 0 || bpp < 1 || bpp > 4) return;
+  const NearestSpanFunction span = kNearestSpans[bpp - 1];
   keptW = std::min(keptW, w);
   keptH = std::min(keptH, h);
   const std::size_t dstRow = static_cast<std::size_t>(keptW) * bpp;
@@ -404,26 +411,7 @@ void XANResampleNearestUpdate(const unsigned char* src, int W, int H, std::size_
       }
       previous = sy;
       const unsigned char* s = src + static_cast<std::size_t>(sy) * srcRow;
-      switch (bpp) {
-        case 4:
-          NearestSpan<4>(s, d, i0, i1, W, w);
-          break;
-        case 3:
-          NearestSpan<3>(s, d, i0, i1, W, w);
-          break;
-        case 2:
-          NearestSpan<2>(s, d, i0, i1, W, w);
-          break;
-        case 1:
-          NearestSpan<1>(s, d, i0, i1, W, w);
-          break;
-        default:
-          for (long long i = i0; i < i1; ++i)
-            std::memcpy(d + static_cast<std::size_t>(i) * pixel,
-                        s + static_cast<std::size_t>(static_cast<std::uint64_t>(i) * W / w) * pixel,
-                        pixel);
-          break;
-      }
+      span(s, d, i0, i1, W, w);
     }
     bounds[0] = std::min(bounds[0], static_cast<int>(i0));
     bounds[1] = std::min(bounds[1], static_cast<int>(j0));
