@@ -25,8 +25,7 @@ class XANByteLookup {
   // The bytes of whole pixels from -> to: the same bytes, or bytes that do not overlap.
   void Row(const unsigned char* from, unsigned char* to, std::size_t count) const;
 
-  // Whether Row uses a vector unit, and the number of bytes it takes a step (0 without).
-  bool Vectorised() const { return vector_ != kNone; }
+  // The bytes Row takes a step with a vector unit; 0 when it goes a pixel at a time.
   int VectorBytes() const { return vector_ == kWide ? 64 : vector_ == kNarrow ? 32 : 0; }
 
  private:

@@ -195,7 +195,8 @@ class Marks {
 };
 
 // The first pixel from x on (x itself included) that does not match, or width; and the first
-// pixel of the run of matches that ends at x. The exact match compares eight bytes at a time.
+// pixel of the run of matches that ends at x. The exact and the near match compare eight
+// pixels at a time (with SSE2), then four, then one.
 template <class Match>
 int RunEnd(const unsigned char* row, int x, int width, const Match& match) {
   while (x < width && match(LoadWord(row + static_cast<std::size_t>(x) * 4))) ++x;
